@@ -1,0 +1,36 @@
+#pragma once
+// Currency: a signed 64-bit count of ten-thousandths. Amounts read from documents pass
+// through a double, scaled by 10000 and rounded to the nearest count.
+#include <compare>
+#include <cstdint>
+#include <string>
+
+namespace tallora {
+
+class Currency {
+public:
+    constexpr Currency() = default;
+    static constexpr Currency DeContagem(std::int64_t contagem)
+    {
+        Currency c;
+        c.contagem_ = contagem;
+        return c;
+    }
+    // The double scaled by 10000, computed exactly and rounded to the nearest count
+    // (a tie to the even count). Raises EOverflow beyond the range of the count.
+    static Currency DeDouble(double valor);
+
+    constexpr std::int64_t Contagem() const { return contagem_; }
+    // The amount as a double: the count divided by 10000.
+    double ParaDouble() const { return double(contagem_) / 10000.0; }
+    // The exact decimal value of the count, with no trailing zeros in the fraction:
+    // 12345600 is "1234.56", 99999999999999902 is "9999999999999.9902", 0 is "0".
+    std::string ParaTextoDecimal() const;
+
+    friend constexpr auto operator<=>(Currency, Currency) = default;
+
+private:
+    std::int64_t contagem_ = 0;
+};
+
+} // namespace tallora

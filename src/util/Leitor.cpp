@@ -1,0 +1,372 @@
+#include "util/Leitor.h"
+
+#include "util/CodigoAnsi.h"
+#include "util/Excecoes.h"
+#include "util/TextoXml.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace tallora {
+
+TValorCampo TValorCampo::DeInteiro(std::int32_t v)
+{
+    TValorCampo r;
+    r.tipo_ = Tipo::Inteiro;
+    r.inteiro_ = v;
+    return r;
+}
+
+TValorCampo TValorCampo::DeReal(double v)
+{
+    TValorCampo r;
+    r.tipo_ = Tipo::Real;
+    r.real_ = v;
+    return r;
+}
+
+TValorCampo TValorCampo::DeData(TDateTime v)
+{
+    TValorCampo r;
+    r.tipo_ = Tipo::Data;
+    r.real_ = v;
+    return r;
+}
+
+TValorCampo TValorCampo::DeTexto(Texto v)
+{
+    TValorCampo r;
+    r.tipo_ = Tipo::Texto;
+    r.texto_ = std::move(v);
+    return r;
+}
+
+Texto TValorCampo::ComoTexto() const
+{
+    switch (tipo_) {
+    case Tipo::Nada:
+        return {};
+    case Tipo::Inteiro:
+        return DeUtf8(std::to_string(inteiro_));
+    case Tipo::Real:
+    case Tipo::Data: {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.15g", real_);
+        return DeUtf8(buffer);
+    }
+    case Tipo::Texto:
+        return texto_;
+    }
+    return {};
+}
+
+std::int32_t TValorCampo::ComoInteiro() const
+{
+    switch (tipo_) {
+    case Tipo::Inteiro:
+        return inteiro_;
+    case Tipo::Real:
+    case Tipo::Data:
+        return static_cast<std::int32_t>(std::llround(real_));
+    case Tipo::Texto:
+        return StrToInt(texto_);
+    case Tipo::Nada:
+        break;
+    }
+    return 0;
+}
+
+double TValorCampo::ComoDouble() const
+{
+    switch (tipo_) {
+    case Tipo::Inteiro:
+        return inteiro_;
+    case Tipo::Real:
+    case Tipo::Data:
+        return real_;
+    case Tipo::Texto:
+        return ConverterDecimal(texto_);
+    case Tipo::Nada:
+        break;
+    }
+    return 0;
+}
+
+Currency TValorCampo::ComoCurrency() const
+{
+    if (tipo_ == Tipo::Inteiro)
+        return Currency::DeContagem(std::int64_t(inteiro_) * 10000);
+    return Currency::DeDouble(ComoDouble());
+}
+
+namespace {
+
+Texto Juntar(TextoView a, TextoView b, TextoView c = {})
+{
+    Texto r;
+    r.reserve(a.size() + b.size() + c.size());
+    r.append(a).append(b).append(c);
+    return r;
+}
+
+// Cuts a date or time field at its fixed positions and converts each piece.
+struct Corte {
+    int inicio, tamanho;
+};
+
+int Peca(TextoView conteudo, Corte c) { return StrToInt(Copiar(conteudo, c.inicio, c.tamanho)); }
+
+TDateTime Data(TextoView conteudo, Corte ano, Corte mes, Corte dia)
+{
+    int a = Peca(conteudo, ano), m = Peca(conteudo, mes), d = Peca(conteudo, dia);
+    return EncodeDate(a, m, d);
+}
+
+TDateTime Hora(TextoView conteudo, Corte hora, Corte minuto, Corte segundo)
+{
+    int h = Peca(conteudo, hora), m = Peca(conteudo, minuto), s = Peca(conteudo, segundo);
+    return EncodeTime(h, m, s, 0);
+}
+
+std::int32_t InteiroDosDigitos(TextoView conteudo)
+{
+    Texto digitos;
+    for (char16_t c : conteudo)
+        if (c >= u'0' && c <= u'9')
+            digitos += c;
+    std::int32_t valor = 0;
+    return TentarStrToInt(digitos, valor) ? valor : 0;
+}
+
+} // namespace
+
+Texto TLeitor::rExtrai(int nivel, TextoView TagInicio, TextoView TagFim, int item)
+{
+    if (nivel < 1 || nivel > 10)
+        throw EListError("List index out of bounds (" + std::to_string(nivel < 1 ? nivel - 1 : nivel) + ")");
+    TextoView F = Aparar(TagFim);
+    if (F.empty())
+        F = Aparar(TagInicio);
+    TextoView T = Aparar(TagInicio);
+    const std::ptrdiff_t L = std::ptrdiff_t(F.size());
+    const Texto fechamento = Juntar(u"</", F, u">");
+    const Texto fechamentoPrefixado = Juntar(u"</", F, u":");
+
+    TextoView s = nivel == 1 ? TextoView(FArquivo) : TextoView(FNivel[std::size_t(nivel - 1)]);
+    FGrupo.clear();
+
+    for (int k = 1; k < item; ++k) {
+        std::size_t p = Pos(fechamento, s);
+        s = p > 0 ? CopiarAteFim(s, std::ptrdiff_t(p) + L + 3) : CopiarAteFim(s, L + 3);
+    }
+
+    std::size_t a = Pos(fechamento, s);
+    if (a == 0)
+        a = Pos(fechamentoPrefixado, s);
+    s = Copiar(s, 1, std::ptrdiff_t(a) + L + 3);
+
+    std::size_t o = Pos(Juntar(u"<", T, u">"), s);
+    if (o == 0)
+        o = Pos(Juntar(u"<", T, u" "), s);
+    if (o == 0)
+        o = Pos(Juntar(u"<", T, u":"), s);
+    if (o == 0)
+        return {};
+
+    s = CopiarAteFim(s, std::ptrdiff_t(o));
+    std::size_t b = Pos(fechamento, s);
+    if (b == 0)
+        b = Pos(fechamentoPrefixado, s);
+    TextoView resultado = ApararDireita(Copiar(s, 1, std::ptrdiff_t(b) + L + 2));
+
+    FNivel[std::size_t(nivel)].assign(resultado);
+    FGrupo = FNivel[std::size_t(nivel)];
+    return FGrupo;
+}
+
+TextoView TLeitor::Conteudo(TextoView N, TextoView TAGparada) const
+{
+    const TextoView G = FGrupo;
+    std::size_t a = PosSemCaixa(Juntar(u"<", N, u">"), G);
+    std::size_t b = a;
+    TextoView parada = Aparar(TAGparada);
+    if (!parada.empty()) {
+        std::size_t p = PosSemCaixa(Juntar(u"<", parada, u">"), G);
+        if (p != 0)
+            b = p;
+    }
+    if (a == 0 || a > b)
+        return {};
+    const std::size_t inicio = a + N.size() + 2;
+    const std::size_t fim = PosSemCaixa(Juntar(u"</", N, u">"), G);
+    if (fim == 0 || fim < inicio)
+        return {};
+    return Aparar(G.substr(inicio - 1, fim - inicio));
+}
+
+TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, TextoView TAG, TextoView TAGparada) const
+{
+    const Texto N = MaiusculasAscii(Aparar(TAG));
+    const TextoView conteudo = Conteudo(N, TAGparada);
+
+    switch (Tipo) {
+    case tcBoolStr:
+    case tcStrOrig:
+    case tcNumStr:
+        throw Exception("Tag <" + ParaUtf8(N) + "> com conte\xC3\xBA" "do inv\xC3\xA1lido. " + ParaUtf8(conteudo));
+    case tcStr:
+        return TValorCampo::DeTexto(DecodificarValorXml(conteudo));
+    case tcEsp:
+        return TValorCampo::DeTexto(Texto(conteudo));
+    case tcInt:
+        return TValorCampo::DeInteiro(InteiroDosDigitos(conteudo));
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe6:
+    case tcDe10:
+        if (conteudo.empty())
+            return TValorCampo::DeInteiro(0);
+        return TValorCampo::DeReal(ConverterDecimalPadrao(conteudo, 0));
+    default:
+        break;
+    }
+
+    // Date and time kinds: an empty content is day 0.
+    if (conteudo.empty())
+        return TValorCampo::DeData(0);
+    TDateTime valor = 0;
+    switch (Tipo) {
+    case tcDat:
+        valor = Data(conteudo, {1, 4}, {6, 2}, {9, 2});
+        break;
+    case tcDatHor:
+        valor = Data(conteudo, {1, 4}, {6, 2}, {9, 2});
+        valor += Hora(conteudo, {12, 2}, {15, 2}, {18, 2});
+        break;
+    case tcHor:
+        valor = Hora(conteudo, {1, 2}, {4, 2}, {7, 2});
+        break;
+    case tcDatCFe:
+        valor = Data(conteudo, {1, 4}, {5, 2}, {7, 2});
+        break;
+    case tcHorCFe:
+        valor = Hora(conteudo, {1, 2}, {3, 2}, {5, 2});
+        break;
+    case tcDatVcto:
+        valor = Data(conteudo, {7, 4}, {4, 2}, {1, 2});
+        break;
+    case tcDatHorCFe:
+        valor = Data(conteudo, {1, 4}, {5, 2}, {7, 2});
+        valor += Hora(conteudo, {9, 2}, {11, 2}, {13, 2});
+        break;
+    default:
+        break;
+    }
+    return TValorCampo::DeData(valor);
+}
+
+Texto TLeitor::rCampoCNPJCPF(TextoView TAGparada) const
+{
+    Texto cnpj = rCampo(tcStr, u"CNPJ", TAGparada).ComoTexto();
+    if (!Aparar(cnpj).empty())
+        return cnpj;
+    return rCampo(tcStr, u"CPF", TAGparada).ComoTexto();
+}
+
+TValorCampo TLeitor::rAtributo(TextoView Atributo, TextoView Tag) const
+{
+    const TextoView atributo = Aparar(Atributo);
+    const TextoView tag = Aparar(Tag);
+    const TextoView G = FGrupo;
+    std::size_t t = Pos(tag, G);
+    std::size_t a = Pos(atributo, G);
+    if (t > 0 && a < t)
+        a = Pos(atributo, G, t);
+    if (a == 0)
+        return TValorCampo::DeTexto({});
+    TextoView s = Aparar(CopiarAteFim(G, std::ptrdiff_t(a + atributo.size())));
+    std::size_t aspasDuplas = AcharCaractere(s, u'"');
+    std::size_t aspasSimples = AcharCaractere(s, u'\'');
+    if (aspasDuplas == TextoView::npos && aspasSimples == TextoView::npos)
+        return TValorCampo::DeTexto({});
+    const bool duplas = aspasDuplas < aspasSimples;
+    const std::size_t primeira = duplas ? aspasDuplas : aspasSimples;
+    TextoView valor = Aparar(s.substr(primeira + 1));
+    std::size_t fim = AcharCaractere(valor, duplas ? u'"' : u'\'');
+    if (fim == TextoView::npos || fim == 0)
+        return TValorCampo::DeTexto({});
+    return TValorCampo::DeTexto(DecodificarValorXml(valor.substr(0, fim)));
+}
+
+namespace {
+
+Texto JuntarLinhas(TextoView texto)
+{
+    // Lines end at CR LF, at a lone CR or at a lone LF; they are joined with CR LF.
+    Texto r;
+    r.reserve(texto.size());
+    std::size_t i = 0;
+    bool primeira = true;
+    while (i < texto.size()) {
+        std::size_t fim = i;
+        while (fim < texto.size() && texto[fim] != u'\r' && texto[fim] != u'\n')
+            ++fim;
+        if (!primeira)
+            r += u"\r\n";
+        r.append(texto.substr(i, fim - i));
+        primeira = false;
+        if (fim < texto.size() && texto[fim] == u'\r' && fim + 1 < texto.size() && texto[fim + 1] == u'\n')
+            ++fim;
+        i = fim + 1;
+    }
+    return r;
+}
+
+Texto DecodificarComMarca(const std::string& bytes)
+{
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        return DeUtf8(std::string_view(bytes).substr(3));
+    if (bytes.size() >= 2 && (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0)) {
+        const bool little = bytes[0] == '\xFF';
+        Texto r;
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            auto b0 = static_cast<unsigned char>(bytes[i]), b1 = static_cast<unsigned char>(bytes[i + 1]);
+            r += little ? char16_t(b0 | (b1 << 8)) : char16_t((b0 << 8) | b1);
+        }
+        return r;
+    }
+    return DecodificarAnsiBytes(bytes);
+}
+
+} // namespace
+
+bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo)
+{
+    std::ifstream arquivo(CaminhoArquivo, std::ios::binary);
+    if (!arquivo)
+        throw EFOpenError("Cannot open file \"" + CaminhoArquivo + "\". The file could not be read");
+    std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+    FArquivo = JuntarLinhas(DecodificarComMarca(bytes));
+    return true;
+}
+
+bool TLeitor::CarregarArquivo(std::istream& Stream)
+{
+    std::string bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+    FArquivo = DecodificarAnsiBytes(bytes);
+    return true;
+}
+
+std::size_t TLeitor::PosLast(TextoView SubStr, TextoView S)
+{
+    std::size_t ultimo = 0;
+    for (std::size_t p = Pos(SubStr, S); p != 0; p = Pos(SubStr, S, p + 1))
+        ultimo = p;
+    return ultimo;
+}
+
+} // namespace tallora

@@ -1,0 +1,259 @@
+#include "util/Texto.h"
+
+#include <algorithm>
+#include <emmintrin.h>
+
+namespace tallora {
+
+TextoView Copiar(TextoView s, std::ptrdiff_t inicio, std::ptrdiff_t quantos)
+{
+    if (inicio < 1) {
+        // A start before the first character counts as the first character, as the
+        // platform's Copy does.
+        inicio = 1;
+    }
+    if (quantos <= 0 || std::size_t(inicio) > s.size())
+        return {};
+    return s.substr(std::size_t(inicio - 1), std::size_t(quantos));
+}
+
+TextoView CopiarAteFim(TextoView s, std::ptrdiff_t inicio)
+{
+    if (inicio < 1)
+        inicio = 1;
+    if (std::size_t(inicio) > s.size())
+        return {};
+    return s.substr(std::size_t(inicio - 1));
+}
+
+std::size_t AcharCaractere(TextoView s, char16_t c, std::size_t desde)
+{
+    // Searched eight characters at a time: documents are tens of kilobytes and every
+    // group and tag lookup starts with a search for one character.
+    const char16_t* base = s.data();
+    std::size_t n = s.size();
+    std::size_t i = desde;
+    if (i >= n)
+        return TextoView::npos;
+    const __m128i alvo = _mm_set1_epi16(short(c));
+    for (; i + 8 <= n; i += 8) {
+        __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+        int mascara = _mm_movemask_epi8(_mm_cmpeq_epi16(bloco, alvo));
+        if (mascara != 0)
+            return i + std::size_t(__builtin_ctz(unsigned(mascara)) / 2);
+    }
+    for (; i < n; ++i)
+        if (base[i] == c)
+            return i;
+    return TextoView::npos;
+}
+
+namespace {
+
+// Candidate positions where both the first and the last character of the piece
+// match, eight at a time; each candidate is then checked in full. Tags begin with
+// '<' and end with '>', which are frequent alone but rare at the right distance.
+template <class Igual>
+std::size_t BuscarComFiltro(TextoView sub, TextoView s, std::size_t i, char16_t primeiro, char16_t ultimo,
+                            Igual igual)
+{
+    const std::size_t m = sub.size();
+    const std::size_t n = s.size();
+    const char16_t* base = s.data();
+    const __m128i alvoPrimeiro = _mm_set1_epi16(short(primeiro));
+    const __m128i alvoUltimo = _mm_set1_epi16(short(ultimo));
+    while (i + m - 1 + 8 <= n) {
+        __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i)), alvoPrimeiro);
+        __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + m - 1)),
+                                    alvoUltimo);
+        unsigned mascara = unsigned(_mm_movemask_epi8(_mm_and_si128(a, b)));
+        while (mascara != 0) {
+            unsigned bit = unsigned(__builtin_ctz(mascara));
+            std::size_t candidato = i + bit / 2;
+            if (igual(candidato))
+                return candidato + 1;
+            mascara &= ~(3u << bit);
+        }
+        i += 8;
+    }
+    for (; i + m <= n; ++i)
+        if (igual(i))
+            return i + 1;
+    return 0;
+}
+
+} // namespace
+
+std::size_t Pos(TextoView sub, TextoView s, std::size_t desde)
+{
+    if (sub.empty() || desde == 0 || desde > s.size() || sub.size() > s.size())
+        return 0;
+    const std::size_t m = sub.size();
+    return BuscarComFiltro(sub, s, desde - 1, sub[0], sub[m - 1], [&](std::size_t i) {
+        return std::char_traits<char16_t>::compare(s.data() + i, sub.data(), m) == 0;
+    });
+}
+
+std::size_t PosSemCaixa(TextoView sub, TextoView s, std::size_t desde)
+{
+    if (sub.empty() || desde == 0 || desde > s.size() || sub.size() > s.size())
+        return 0;
+    const std::size_t m = sub.size();
+    auto igual = [&](std::size_t i) {
+        for (std::size_t k = 0; k < m; ++k)
+            if (MaiusculaAscii(s[i + k]) != MaiusculaAscii(sub[k]))
+                return false;
+        return true;
+    };
+    auto ehLetra = [](char16_t c) { return MaiusculaAscii(c) != MinusculaAscii(c); };
+    if (!ehLetra(sub[0]) && !ehLetra(sub[m - 1]))
+        return BuscarComFiltro(sub, s, desde - 1, sub[0], sub[m - 1], igual);
+    for (std::size_t i = desde - 1; i + m <= s.size(); ++i)
+        if (igual(i))
+            return i + 1;
+    return 0;
+}
+
+TextoView Aparar(TextoView s)
+{
+    std::size_t i = 0, j = s.size();
+    while (i < j && EhBranco(s[i]))
+        ++i;
+    while (j > i && EhBranco(s[j - 1]))
+        --j;
+    return s.substr(i, j - i);
+}
+
+TextoView ApararDireita(TextoView s)
+{
+    std::size_t j = s.size();
+    while (j > 0 && EhBranco(s[j - 1]))
+        --j;
+    return s.substr(0, j);
+}
+
+Texto MaiusculasAscii(TextoView s)
+{
+    Texto r(s);
+    for (auto& c : r)
+        c = MaiusculaAscii(c);
+    return r;
+}
+
+Texto MinusculasAscii(TextoView s)
+{
+    Texto r(s);
+    for (auto& c : r)
+        c = MinusculaAscii(c);
+    return r;
+}
+
+Texto TrocarTodos(TextoView s, TextoView de, TextoView para)
+{
+    Texto r;
+    if (de.empty())
+        return Texto(s);
+    std::size_t inicio = 0;
+    for (;;) {
+        std::size_t p = Pos(de, s, inicio + 1);
+        if (p == 0)
+            break;
+        r.append(s.substr(inicio, p - 1 - inicio));
+        r.append(para);
+        inicio = p - 1 + de.size();
+    }
+    r.append(s.substr(inicio));
+    return r;
+}
+
+std::string ParaUtf8(TextoView s)
+{
+    std::string r;
+    r.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD; // a lone surrogate has no UTF-8 form
+        }
+        if (c < 0x80) {
+            r += char(c);
+        } else if (c < 0x800) {
+            r += char(0xC0 | (c >> 6));
+            r += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            r += char(0xE0 | (c >> 12));
+            r += char(0x80 | ((c >> 6) & 0x3F));
+            r += char(0x80 | (c & 0x3F));
+        } else {
+            r += char(0xF0 | (c >> 18));
+            r += char(0x80 | ((c >> 12) & 0x3F));
+            r += char(0x80 | ((c >> 6) & 0x3F));
+            r += char(0x80 | (c & 0x3F));
+        }
+    }
+    return r;
+}
+
+Texto DeUtf8(std::string_view s)
+{
+    // Malformed sequences become U+FFFD, one per offending byte run, as the
+    // platform's converter does.
+    Texto r;
+    r.reserve(s.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t n = s.size(), i = 0;
+    while (i < n) {
+        unsigned char b = p[i];
+        if (b < 0x80) {
+            r += char16_t(b);
+            ++i;
+            continue;
+        }
+        int extra;
+        char32_t c, minimo;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            c = b & 0x1F;
+            minimo = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            c = b & 0x0F;
+            minimo = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            c = b & 0x07;
+            minimo = 0x10000;
+        } else {
+            r += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        int lidos = 0;
+        while (lidos < extra && j < n && (p[j] & 0xC0) == 0x80) {
+            c = (c << 6) | (p[j] & 0x3F);
+            ++j;
+            ++lidos;
+        }
+        if (lidos < extra || c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            r += u'\uFFFD';
+            // A cut-short sequence is replaced as a whole; any other fault by its lead byte.
+            i = (lidos < extra) ? j : i + 1;
+            continue;
+        }
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            r += char16_t(0xD800 + (c >> 10));
+            r += char16_t(0xDC00 + (c & 0x3FF));
+        } else {
+            r += char16_t(c);
+        }
+        i = j;
+    }
+    return r;
+}
+
+} // namespace tallora

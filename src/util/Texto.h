@@ -1,0 +1,48 @@
+#pragma once
+// UTF-16 text and the small text helpers the whole core shares. Positions count
+// from 1 as everywhere in the system; a piece asked for past the end of a text yields
+// the characters that exist.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tallora {
+
+using Texto = std::u16string;
+using TextoView = std::u16string_view;
+
+// Characters from position `inicio` (from 1), at most `quantos` of them.
+TextoView Copiar(TextoView s, std::ptrdiff_t inicio, std::ptrdiff_t quantos);
+// Characters from position `inicio` (from 1) to the end.
+TextoView CopiarAteFim(TextoView s, std::ptrdiff_t inicio);
+
+// Position (from 1) of the first occurrence of `sub` in `s` at or after position
+// `desde`; 0 when there is none or `sub` is empty.
+std::size_t Pos(TextoView sub, TextoView s, std::size_t desde = 1);
+// The same, comparing ASCII letters without regard to case.
+std::size_t PosSemCaixa(TextoView sub, TextoView s, std::size_t desde = 1);
+inline bool Contem(TextoView s, TextoView sub) { return Pos(sub, s) != 0; }
+
+// Every character whose code is 32 or lower counts as blank for trimming.
+inline bool EhBranco(char16_t c) { return c <= 32; }
+TextoView Aparar(TextoView s);
+TextoView ApararDireita(TextoView s);
+
+// Only the ASCII letters change case.
+Texto MaiusculasAscii(TextoView s);
+Texto MinusculasAscii(TextoView s);
+inline char16_t MaiusculaAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+inline char16_t MinusculaAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+
+// Every occurrence of `de`, left to right, without rescanning replaced text.
+Texto TrocarTodos(TextoView s, TextoView de, TextoView para);
+
+// Real UTF-8, for messages, file names and output (not the ANSI road of documents).
+std::string ParaUtf8(TextoView s);
+Texto DeUtf8(std::string_view s);
+
+// Position (from 0) of the first character at or after `desde` equal to `c`, or npos.
+std::size_t AcharCaractere(TextoView s, char16_t c, std::size_t desde = 0);
+
+} // namespace tallora

@@ -1,0 +1,155 @@
+#include "util/TextoXml.h"
+
+#include "util/CodigoAnsi.h"
+#include "util/Numeros.h"
+
+#include <array>
+#include <utility>
+
+namespace tallora {
+
+bool DeclaracaoIndicaUTF8(TextoView texto)
+{
+    Texto inicio = MinusculasAscii(texto.substr(0, 50));
+    return Contem(inicio, u"encoding=\"utf-8\"");
+}
+
+Texto LocalizarDeclaracao(TextoView texto)
+{
+    std::size_t p1 = Pos(u"<?", texto);
+    if (p1 == 0)
+        return {};
+    std::size_t p2 = Pos(u"?>", texto, p1 + 2);
+    if (p2 == 0)
+        return {};
+    return Texto(Copiar(texto, std::ptrdiff_t(p1), std::ptrdiff_t(p2 + 1 - p1 + 1)));
+}
+
+Texto RetirarDeclaracao(TextoView texto)
+{
+    Texto declaracao = LocalizarDeclaracao(texto);
+    if (declaracao.empty())
+        return Texto(texto);
+    std::size_t p = Pos(declaracao, texto);
+    Texto r(texto.substr(0, p - 1));
+    r.append(texto.substr(p - 1 + declaracao.size()));
+    return r;
+}
+
+CadeiaBytes CodificarEmUTF8(TextoView texto)
+{
+    return CadeiaBytes{ParaUtf8(texto), PaginaCodigo::Ansi};
+}
+
+Texto DecodificarUTF8(std::string_view bytes)
+{
+    Texto r = DeUtf8(bytes);
+    if (r.empty())
+        return DecodificarAnsi(bytes);
+    return r;
+}
+
+Texto DecodificarAnsi(std::string_view bytes) { return DecodificarAnsiBytes(bytes); }
+
+Texto DecodificarBytes(std::string_view bytes, bool utf8)
+{
+    return utf8 ? DecodificarUTF8(bytes) : DecodificarAnsi(bytes);
+}
+
+Texto NormalizarTextoCarregado(TextoView texto)
+{
+    if (!DeclaracaoIndicaUTF8(texto))
+        return Texto(texto);
+    return RetirarDeclaracao(DecodificarUTF8(CodificarAnsiBytes(texto)));
+}
+
+Texto GarantirDeclaracaoUTF8(TextoView texto)
+{
+    if (DeclaracaoIndicaUTF8(texto))
+        return Texto(texto);
+    Texto r = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    if (SoAscii(texto)) {
+        // ASCII text is its own UTF-8.
+        r.append(texto);
+        return r;
+    }
+    r.append(DecodificarAnsi(CodificarEmUTF8(texto).bytes));
+    return r;
+}
+
+bool PossuiAssinatura(TextoView texto)
+{
+    // Lower-casing only changes ASCII letters, so a search without regard to their
+    // case finds exactly what a search in the lower-cased text would.
+    return PosSemCaixa(u"<signature", texto) != 0;
+}
+
+Texto TrocarSeContem(TextoView texto, TextoView trecho, TextoView substituto)
+{
+    if (!Contem(texto, trecho))
+        return Texto(texto);
+    return TrocarTodos(texto, trecho, substituto);
+}
+
+namespace {
+
+// Replaced strictly in this order, each over the result of the one before.
+const std::array<std::pair<TextoView, TextoView>, 32> kEntidades = {{
+    {u"&amp;", u"&"},       {u"&lt;", u"<"},        {u"&gt;", u">"},        {u"&quot;", u"\""},
+    {u"&#39;", u"'"},       {u"&aacute;", u"\u00E1"}, {u"&Aacute;", u"\u00C1"}, {u"&acirc;", u"\u00E2"},
+    {u"&Acirc;", u"\u00C2"}, {u"&atilde;", u"\u00E3"}, {u"&Atilde;", u"\u00C3"}, {u"&agrave;", u"\u00E0"},
+    {u"&Agrave;", u"\u00C0"}, {u"&eacute;", u"\u00E9"}, {u"&Eacute;", u"\u00C9"}, {u"&ecirc;", u"\u00EA"},
+    {u"&Ecirc;", u"\u00CA"}, {u"&iacute;", u"\u00ED"}, {u"&Iacute;", u"\u00CD"}, {u"&oacute;", u"\u00F3"},
+    {u"&Oacute;", u"\u00D3"}, {u"&otilde;", u"\u00F5"}, {u"&Otilde;", u"\u00D5"}, {u"&ocirc;", u"\u00F4"},
+    {u"&Ocirc;", u"\u00D4"}, {u"&uacute;", u"\u00FA"}, {u"&Uacute;", u"\u00DA"}, {u"&uuml;", u"\u00FC"},
+    {u"&Uuml;", u"\u00DC"}, {u"&ccedil;", u"\u00E7"}, {u"&Ccedil;", u"\u00C7"}, {u"&apos;", u"'"},
+}};
+
+} // namespace
+
+Texto ConverterEntidades(std::string_view bytes, bool decodificar, bool utf8)
+{
+    if (!decodificar) {
+        Texto t = DecodificarAnsi(bytes);
+        t = TrocarSeContem(t, u"&", u"&amp;");
+        t = TrocarSeContem(t, u"<", u"&lt;");
+        t = TrocarSeContem(t, u">", u"&gt;");
+        t = TrocarSeContem(t, u"\"", u"&quot;");
+        return TrocarSeContem(t, u"'", u"&#39;");
+    }
+    Texto t = DecodificarBytes(bytes, utf8);
+    // Every entity begins with an ampersand: a text without one is left as it is.
+    if (AcharCaractere(t, u'&') == TextoView::npos)
+        return t;
+    for (const auto& [entidade, caractere] : kEntidades)
+        t = TrocarSeContem(t, entidade, caractere);
+    return t;
+}
+
+Texto DecodificarValorXml(TextoView entrada)
+{
+    if (AcharCaractere(entrada, u'&') == TextoView::npos)
+        return Texto(Aparar(entrada));
+    Texto t(entrada);
+    t = TrocarSeContem(t, u"&amp;", u"&");
+    t = TrocarSeContem(t, u"&lt;", u"<");
+    t = TrocarSeContem(t, u"&gt;", u">");
+    t = TrocarSeContem(t, u"&quot;", u"\"");
+    t = TrocarSeContem(t, u"&#39;", u"'");
+    while (std::size_t a = Pos(u"&#x", t)) {
+        std::size_t s = Pos(u";", t, a);
+        if (s == 0)
+            s = t.size() + 1;
+        Texto referencia(Copiar(t, std::ptrdiff_t(a), std::ptrdiff_t(s - a + 1)));
+        Texto digitos = TrocarTodos(TrocarTodos(referencia, u"&#x", u""), u";", u"");
+        Texto substituto;
+        for (std::size_t i = 0; i < digitos.size(); i += 2) {
+            Texto par = u"$" + Texto(TextoView(digitos).substr(i, 2));
+            substituto += char16_t(StrToInt(par) & 0xFF);
+        }
+        t = TrocarTodos(t, referencia, substituto);
+    }
+    return Texto(Aparar(t));
+}
+
+} // namespace tallora

@@ -1,0 +1,111 @@
+#include "util/CodigoAnsi.h"
+#include "util/Excecoes.h"
+#include "util/TextoXml.h"
+
+#include <gtest/gtest.h>
+
+using namespace tallora;
+
+TEST(DeclaracaoIndicaUTF8, FindsThePhraseOnlyAsWrittenWithinFiftyCharacters)
+{
+    struct Caso {
+        const char16_t* texto;
+        bool esperado;
+    } casos[] = {
+        {u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe/>", true},
+        {u"\u00EF\u00BB\u00BF<?xml version=\"1.0\" encoding=\"utf-8\"?>", true},
+        {u"<?xml version=\"1.0\" encoding='UTF-8'?>", false},
+        {u"<?xml version=\"1.0\" encoding = \"UTF-8\"?>", false},
+        {u"<?xml version=\"1.0\"          standalone=\"yes\" encoding=\"UTF-8\"?>", false},
+        {u"", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(DeclaracaoIndicaUTF8(c.texto), c.esperado) << ParaUtf8(c.texto);
+}
+
+TEST(NormalizarTextoCarregado, RedecodesDeclaredUtf8AndDropsTheDeclaration)
+{
+    std::string bytes = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><xNome>A\xC3\xA7\xC3\xA3o</xNome>";
+    Texto t = NormalizarTextoCarregado(DecodificarAnsiBytes(bytes));
+    EXPECT_EQ(t, u"\uFEFF<xNome>A\u00E7\u00E3o</xNome>");
+
+    // Without the declaration the text is left alone, UTF-8 bytes and all.
+    Texto semDeclaracao = DecodificarAnsiBytes("<xNome>A\xC3\xA7</xNome>");
+    EXPECT_EQ(NormalizarTextoCarregado(semDeclaracao), semDeclaracao);
+}
+
+TEST(GarantirDeclaracaoUTF8, AddsTheDeclarationAndWritesUtf8BytesAsCharacters)
+{
+    EXPECT_EQ(GarantirDeclaracaoUTF8(u"<a>\u00E7</a>"),
+              u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\u00C3\u00A7</a>");
+    EXPECT_EQ(GarantirDeclaracaoUTF8(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"),
+              u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>");
+    const Texto declarado = u"<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\u00E7</a>";
+    EXPECT_EQ(GarantirDeclaracaoUTF8(declarado), declarado);
+}
+
+TEST(PossuiAssinatura, LooksForSignatureRightAfterALessThanSignInAnyCase)
+{
+    EXPECT_TRUE(PossuiAssinatura(u"<NFe><Signature xmlns=\"x\"></Signature></NFe>"));
+    EXPECT_TRUE(PossuiAssinatura(u"<SIGNATUREVALUE>abc</SIGNATUREVALUE>"));
+    EXPECT_FALSE(PossuiAssinatura(u"<ds:Signature></ds:Signature>"));
+    EXPECT_FALSE(PossuiAssinatura(u"<NFe>signature</NFe>"));
+}
+
+TEST(ConverterEntidades, ReplacesEntitiesInTableOrder)
+{
+    EXPECT_EQ(ConverterEntidades("&Ccedil;&atilde;o", true, false), u"\u00C7\u00E3o");
+    // The ampersand goes first, so an escaped entity is decoded twice.
+    // One pass per entity without rescanning: a doubly escaped ampersand keeps one
+    // level of escaping here (the tag reader's decoding of the value removes it).
+    EXPECT_EQ(ConverterEntidades("&amp;amp;", true, false), u"&amp;");
+    EXPECT_EQ(ConverterEntidades("&amp;lt;", true, false), u"<");
+    EXPECT_EQ(ConverterEntidades("&#231;", true, false), u"&#231;");
+    // Bytes are decoded as UTF-8 or by the ANSI code page as asked.
+    EXPECT_EQ(ConverterEntidades("\xC3\xA7", true, true), u"\u00E7");
+    EXPECT_EQ(ConverterEntidades("\xC3\xA7", true, false), u"\u00C3\u00A7");
+    EXPECT_EQ(ConverterEntidades("a<b & 'c'", false, true), u"a&lt;b &amp; &#39;c&#39;");
+}
+
+TEST(DecodificarValorXml, DecodesHexadecimalReferencesTwoDigitsAtATime)
+{
+    struct Caso {
+        const char16_t* entrada;
+        Texto esperado;
+    } casos[] = {
+        {u"&#xE7;", u"\u00E7"},
+        {u"a&#x00E7;", u"a" + Texto(1, u'\0') + u"\u00E7"},
+        {u"a&#x20AC;", u"a \u00AC"},
+        {u"&#x20AC;", u"\u00AC"}, // the blank it makes is trimmed with the value
+        {u"B&#x41", u"BA"},
+        {u"  \r\n A &amp; B \n", u"A & B"},
+        {u"&quot;x&quot; &#39;y&#39;", u"\"x\" 'y'"},
+        {u"&ccedil;", u"&ccedil;"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(DecodificarValorXml(c.entrada), c.esperado) << ParaUtf8(c.entrada);
+
+    try {
+        DecodificarValorXml(u"x&#xZZ;");
+        FAIL() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'$ZZ' is not a valid integer value");
+    }
+}
+
+TEST(CodigoAnsi, EveryByteSurvivesTheTripAndOtherCharactersGetTheirSimilarOne)
+{
+    std::string todos;
+    for (int b = 0; b < 256; ++b)
+        todos += char(b);
+    Texto texto = DecodificarAnsiBytes(todos);
+    ASSERT_EQ(texto.size(), 256u);
+    EXPECT_EQ(texto[0x80], u'\u20AC');
+    EXPECT_EQ(texto[0x81], u'\u0081');
+    EXPECT_EQ(CodificarAnsiBytes(texto), todos);
+    EXPECT_TRUE(SobreviveAnsi(texto));
+
+    EXPECT_EQ(CodificarAnsiBytes(u"\u0101\u0141\uFF21\u4E2D\u2212"), "aLA?-");
+    EXPECT_EQ(IdaEVoltaAnsi(u"p\u0101o \u20AC \u4E2D"), u"pao \u20AC ?");
+    EXPECT_FALSE(SobreviveAnsi(u"\u0101"));
+}
