@@ -5,7 +5,7 @@
 #include "util/TextoXml.h"
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -53,9 +53,10 @@ Texto TValorCampo::ComoTexto() const
         return DeUtf8(std::to_string(inteiro_));
     case Tipo::Real:
     case Tipo::Data: {
+        // Fifteen significant digits, as the platform writes a float; never the locale's comma.
         char buffer[40];
-        std::snprintf(buffer, sizeof buffer, "%.15g", real_);
-        return DeUtf8(buffer);
+        auto fim = std::to_chars(buffer, buffer + sizeof buffer, real_, std::chars_format::general, 15).ptr;
+        return DeUtf8(std::string_view(buffer, std::size_t(fim - buffer)));
     }
     case Tipo::Texto:
         return texto_;

@@ -1,0 +1,95 @@
+#pragma once
+// The document set: loading a file turns its bytes into text, splits the text into
+// documents at their closing tags and reads each document into its own model.
+#include "model/NFe.h"
+#include "model/NFeR.h"
+#include "nfe/Componente.h"
+#include "util/Texto.h"
+
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace tallora {
+
+class TConfiguracoesNFe;
+class TTalloraNFe;
+class TNotasFiscais;
+
+// One document: its model, its reader and the text it was read from.
+class NotaFiscal {
+public:
+    explicit NotaFiscal(TNotasFiscais& colecao);
+    NotaFiscal(const NotaFiscal&) = delete;
+    NotaFiscal& operator=(const NotaFiscal&) = delete;
+
+    TNFe& NFe() { return *FNFe; }
+    const TNFe& NFe() const { return *FNFe; }
+    TNFeR& NFeR() { return *FNFeR; }
+
+    // Reads one document's text into the model; true when it returns.
+    bool LerXML(TextoView AXML);
+    // Assigning the original text runs only the first step of LerXML; assigning the
+    // XML runs all of it.
+    void XMLOriginal(TextoView AXML);
+    const Texto& XMLOriginal() const { return FXMLOriginal; }
+    void XML(TextoView AXML) { LerXML(AXML); }
+    const Texto& XMLAssinado() const { return FXMLAssinado; }
+    void XMLAssinado(Texto texto) { FXMLAssinado = std::move(texto); }
+    const Texto& NomeArq() const { return FNomeArq; }
+    void NomeArq(Texto nome) { FNomeArq = std::move(nome); }
+    const Texto& Alertas() const { return FAlertas; }
+    const Texto& ErroValidacao() const { return FErroValidacao; }
+    const Texto& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
+    const Texto& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
+
+private:
+    friend class TNotasFiscais;
+    // LerXML when the caller already holds the text's ANSI bytes.
+    bool LerXML(TextoView AXML, std::string_view bytesAnsi);
+
+    std::unique_ptr<TNFe> FNFe;
+    std::unique_ptr<TNFeR> FNFeR;
+    const TConfiguracoesNFe& FConfiguracoes;
+    Texto FXMLAssinado;
+    Texto FXMLOriginal;
+    Texto FAlertas, FErroValidacao, FErroValidacaoCompleto, FErroRegrasdeNegocios;
+    Texto FNomeArq;
+};
+
+class TNotasFiscais {
+public:
+    // Refuses an owner that is not an NF-e component.
+    explicit TNotasFiscais(TComponent* AOwner);
+    TNotasFiscais(const TNotasFiscais&) = delete;
+    TNotasFiscais& operator=(const TNotasFiscais&) = delete;
+
+    // A new document at the end, seeded from the component's settings.
+    NotaFiscal& Add();
+    NotaFiscal& Items(std::size_t Index);
+    NotaFiscal& GetItem(std::size_t Index) { return Items(Index); }
+    std::size_t Count() const { return FItens.size(); }
+    void Clear() { FItens.clear(); }
+
+    // Each returns true when the set holds at least one document afterwards.
+    // A file that cannot be read raises EFOpenError naming the path; a reader failure
+    // ends the load with the documents read so far left in the set.
+    bool LoadFromFile(const std::filesystem::path& CaminhoArquivo, bool AGerarNFe = false);
+    bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
+    bool LoadFromString(TextoView AXMLString, bool AGerarNFe = false);
+
+    TTalloraNFe& TalloraNFe() const { return FTalloraNFe; }
+    const TConfiguracoesNFe& Configuracoes() const { return FConfiguracoes; }
+
+private:
+    // Splits ANSI bytes into documents and reads each.
+    bool CarregarBytesAnsi(std::string_view R, bool AGerarNFe);
+
+    TTalloraNFe& FTalloraNFe;
+    const TConfiguracoesNFe& FConfiguracoes;
+    std::vector<std::unique_ptr<NotaFiscal>> FItens;
+};
+
+} // namespace tallora

@@ -1,0 +1,216 @@
+#include "nfe/TalloraNFe.h"
+#include "util/CodigoAnsi.h"
+#include "util/Excecoes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace tallora;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Nfe(const std::string& numero, const std::string& vNF)
+{
+    return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe3519051234567800019955001" +
+           numero + "1000012345\"><total><ICMSTot><vNF>" + vNF + "</vNF></ICMSTot></total></infNFe></NFe>";
+}
+
+std::string Proc(const std::string& nfe)
+{
+    return "<nfeProc versao=\"4.00\">" + nfe + "<protNFe versao=\"4.00\"><infProt/></protNFe></nfeProc>";
+}
+
+class PastaTemporaria {
+public:
+    PastaTemporaria()
+    {
+        caminho_ = fs::temp_directory_path() / ("tallora-nfe-" + std::to_string(::getpid()) + "-" +
+                                                std::to_string(contador_++));
+        fs::create_directories(caminho_);
+    }
+    ~PastaTemporaria() { fs::remove_all(caminho_); }
+    fs::path Escrever(const std::string& nome, const std::string& bytes) const
+    {
+        fs::path p = caminho_ / nome;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+
+private:
+    static inline int contador_ = 0;
+    fs::path caminho_;
+};
+
+std::vector<std::int64_t> Totais(TNotasFiscais& set)
+{
+    std::vector<std::int64_t> r;
+    for (std::size_t i = 0; i < set.Count(); ++i)
+        r.push_back(set.Items(i).NFe().Total.ICMSTot.vNF.Contagem());
+    return r;
+}
+
+} // namespace
+
+TEST(LoadFromString, SplitsAtTheClosingTags)
+{
+    const std::string a = Nfe("000000001", "1.00"), b = Nfe("000000002", "2.00");
+    struct Caso {
+        const char* descricao;
+        std::string texto;
+        std::vector<std::int64_t> totais;
+        std::string fimDoUltimo; // how the last document's text ends
+    } casos[] = {
+        {"one wrapped document", "<?xml version=\"1.0\"?>" + Proc(a) + "\r\n", {10000}, "</nfeProc>\r"},
+        {"two bare documents (the rest is trimmed)", a + "\n" + b + "\n", {10000, 20000}, "</NFe>"},
+        {"bare then wrapped: one piece", a + Proc(b), {10000}, "</nfeProc>"},
+        {"closing tag at the very end", a, {10000}, "</NFe>"},
+        {"text after the last tag is dropped", a + " <evento>x</evento>", {10000}, "</NFe> "},
+        {"lower-case closing tag", "<NFe><infNFe versao=\"4.00\" Id=\"NFe1\"></infNFe></nfe>", {}, ""},
+        {"empty", "", {}, ""},
+        {"an event", "<procEventoNFe><evento/></procEventoNFe>", {}, ""},
+    };
+    for (const auto& c : casos) {
+        TTalloraNFe componente;
+        TNotasFiscais& set = componente.NotasFiscais();
+        EXPECT_EQ(set.LoadFromString(DecodificarAnsiBytes(c.texto)), !c.totais.empty()) << c.descricao;
+        EXPECT_EQ(Totais(set), c.totais) << c.descricao;
+        if (!c.totais.empty()) {
+            const Texto& original = set.Items(set.Count() - 1).XMLOriginal();
+            const Texto fim = DecodificarAnsiBytes(c.fimDoUltimo);
+            ASSERT_GE(original.size(), fim.size());
+            EXPECT_EQ(original.substr(original.size() - fim.size()), fim) << c.descricao;
+            EXPECT_EQ(original.substr(0, 38), u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        }
+    }
+}
+
+TEST(LoadFromFile, NamesTheNewDocumentsAndKeepsEarlierOnes)
+{
+    PastaTemporaria pasta;
+    fs::path primeiro = pasta.Escrever("a.xml", Nfe("000000001", "1.00") + Nfe("000000002", "2.00"));
+    fs::path segundo = pasta.Escrever("b.xml", Proc(Nfe("000000003", "3.00")));
+    TTalloraNFe componente;
+    TNotasFiscais& set = componente.NotasFiscais();
+    ASSERT_TRUE(set.LoadFromFile(primeiro));
+    ASSERT_TRUE(set.LoadFromFile(segundo));
+    EXPECT_EQ(Totais(set), (std::vector<std::int64_t>{10000, 20000, 30000}));
+    EXPECT_EQ(set.Items(0).NomeArq(), DeUtf8(primeiro.string()));
+    EXPECT_EQ(set.Items(1).NomeArq(), DeUtf8(primeiro.string()));
+    EXPECT_EQ(set.Items(2).NomeArq(), DeUtf8(segundo.string()));
+    EXPECT_TRUE(set.Items(2).XMLAssinado().empty());
+    set.Clear();
+    EXPECT_EQ(set.Count(), 0u);
+}
+
+TEST(LoadFromFile, AReaderFailureKeepsWhatWasReadAndNamesNothing)
+{
+    PastaTemporaria pasta;
+    std::string semId = "<NFe><infNFe versao=\"4.00\"><total><ICMSTot><vNF>9</vNF></ICMSTot></total></infNFe></NFe>";
+    fs::path arquivo = pasta.Escrever("c.xml", Nfe("000000001", "1.00") + semId + Nfe("000000003", "3.00"));
+    TTalloraNFe componente;
+    TNotasFiscais& set = componente.NotasFiscais();
+    try {
+        set.LoadFromFile(arquivo);
+        FAIL() << "no failure";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "N\xC3\xA3o encontrei o atributo: Id");
+    }
+    ASSERT_EQ(set.Count(), 2u);
+    EXPECT_EQ(set.Items(0).NFe().Total.ICMSTot.vNF.Contagem(), 10000);
+    EXPECT_TRUE(set.Items(0).NomeArq().empty());
+}
+
+TEST(LoadFromFile, AFileThatCannotBeOpenedNamesThePath)
+{
+    PastaTemporaria pasta;
+    fs::path ausente = pasta.Escrever("x.xml", "") .parent_path() / "ausente.xml";
+    TTalloraNFe componente;
+    try {
+        componente.NotasFiscais().LoadFromFile(ausente);
+        FAIL() << "no failure";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + ausente.string() + "\". No such file or directory");
+    }
+    fs::path vazio = pasta.Escrever("vazio.xml", "");
+    EXPECT_FALSE(componente.NotasFiscais().LoadFromFile(vazio));
+}
+
+TEST(LoadFromFile, Utf8IsDecodedOnlyWhenDeclared)
+{
+    PastaTemporaria pasta;
+    const std::string corpo = "<xNome>A\xC3\xA7\xC3\xA3o &amp; Cia</xNome>";
+    std::string doc = Nfe("000000001", "1.00");
+    doc.insert(doc.find("<total>"), corpo);
+    TTalloraNFe componente;
+    TNotasFiscais& set = componente.NotasFiscais();
+
+    ASSERT_TRUE(set.LoadFromFile(pasta.Escrever("u.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + doc)));
+    const Texto& lido = set.Items(0).NFeR().Leitor().Arquivo();
+    EXPECT_NE(lido.find(u"A\u00E7\u00E3o & Cia"), Texto::npos);
+    // XMLOriginal keeps the UTF-8 bytes, one character each, after its declaration.
+    EXPECT_NE(set.Items(0).XMLOriginal().find(u"A\u00C3\u00A7\u00C3\u00A3o"), Texto::npos);
+
+    set.Clear();
+    ASSERT_TRUE(set.LoadFromFile(pasta.Escrever("n.xml", doc)));
+    EXPECT_NE(set.Items(0).NFeR().Leitor().Arquivo().find(u"A\u00C3\u00A7\u00C3\u00A3o & Cia"), Texto::npos);
+}
+
+TEST(LoadFromStream, ReadsTheWholeStreamFromItsStart)
+{
+    std::istringstream fluxo(Nfe("000000001", "4.50"));
+    fluxo.seekg(10);
+    TTalloraNFe componente;
+    ASSERT_TRUE(componente.NotasFiscais().LoadFromStream(fluxo));
+    EXPECT_EQ(Totais(componente.NotasFiscais()), std::vector<std::int64_t>{45000});
+    EXPECT_TRUE(componente.NotasFiscais().Items(0).NomeArq().empty());
+}
+
+TEST(NotaFiscal, NewDocumentsAreSeededFromTheSettings)
+{
+    TTalloraNFe componente;
+    NotaFiscal& nota = componente.NotasFiscais().Add();
+    const TNFe& nfe = nota.NFe();
+    EXPECT_EQ(nfe.Ide.modelo, 55);
+    EXPECT_EQ(nfe.infNFe.Versao(), 3.1);
+    EXPECT_EQ(nfe.Ide.tpAmb, taHomologacao);
+    EXPECT_EQ(nfe.Ide.tpEmis, teNormal);
+    EXPECT_EQ(nfe.Ide.tpNF, tnSaida);
+    EXPECT_EQ(nfe.Ide.indPag, ipVista);
+    EXPECT_EQ(nfe.Ide.tpImp, tiSemGeracao);
+    EXPECT_EQ(nfe.Ide.verProc, u"TalloraNFe");
+    EXPECT_EQ(nfe.Emit.EnderEmit.xPais, u"BRASIL");
+    EXPECT_EQ(nfe.Emit.EnderEmit.cPais, 1058);
+    EXPECT_EQ(nfe.Emit.EnderEmit.nro, u"SEM NUMERO");
+    EXPECT_EQ(nfe.Dest.EnderDest.xPais, u"BRASIL");
+    EXPECT_EQ(nfe.Dest.EnderDest.cPais, 1058);
+
+    componente.Configuracoes().Geral.ModeloDF(moNFCe);
+    EXPECT_EQ(componente.Configuracoes().Geral.ModeloDFCodigo(), 65);
+    EXPECT_EQ(componente.NotasFiscais().Add().NFe().Ide.modelo, 65);
+
+    nota.XMLOriginal(u"<a><Signature/></a>");
+    EXPECT_EQ(nota.XMLAssinado(), nota.XMLOriginal());
+}
+
+TEST(Owners, OnlyTheRightComponentsMayOwnTheSetAndTheSettings)
+{
+    TTalloraDFe generico;
+    TComponent qualquer;
+    try {
+        TNotasFiscais set(&generico);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "AOwner deve ser do tipo TTalloraNFe");
+    }
+    try {
+        TConfiguracoesNFe config(&qualquer);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Owner de TConfiguracoes deve ser do tipo TTalloraDFe");
+    }
+    EXPECT_NO_THROW(TConfiguracoesNFe config(&generico));
+}
