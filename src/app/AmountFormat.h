@@ -1,0 +1,14 @@
+#pragma once
+// Amounts as the window shows them: at least one integer digit, exactly two decimals,
+// the locale's thousands separator between groups of three integer digits.
+#include <QLocale>
+#include <QString>
+
+namespace tallora {
+
+// 1234.5 with Brazilian settings gives "1.234,50"; 0 gives "0,00".
+QString FormatAmount(double amount, const QLocale& locale);
+// "R$ " followed by the amount: "R$ 1.234,50".
+QString FormatTotal(double amount, const QLocale& locale);
+
+} // namespace tallora

@@ -1,0 +1,187 @@
+#include "app/CommandLine.h"
+
+#include "app/AmountFormat.h"
+#include "app/TallyEngine.h"
+#include "nfe/TalloraNFe.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <string>
+
+namespace tallora {
+
+namespace {
+
+void Write(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+void WriteLine(std::FILE* stream, const QString& text)
+{
+    Write(stream, text);
+    std::fputc('\n', stream);
+}
+
+int UsageError(const QString& problem)
+{
+    WriteLine(stderr, QStringLiteral("talloraxml: ") + problem);
+    WriteLine(stderr, QStringLiteral("Try 'talloraxml --help' for more information."));
+    return ExitUsage;
+}
+
+// The command line answers the questions of the run itself and writes messages to
+// standard error.
+class ConsoleDialogs : public UserDialogs {
+public:
+    explicit ConsoleDialogs(bool compare) : compare_(compare) {}
+    bool AskYesNo(const QString&, const QString&) override { return compare_; }
+    void Inform(const QString& text, const QString&) override { WriteLine(stderr, text); }
+    void ShowError(const QString& text, const QString&) override { WriteLine(stderr, text); }
+    void ProcessEvents() override {}
+    void BeginWait() override {}
+    void EndWait() override {}
+
+private:
+    bool compare_;
+};
+
+class ConsoleLabels : public ResultLabels {
+public:
+    void Show(const QString& count, const QString& duplicates, const QString& total) override
+    {
+        count_ = count;
+        duplicates_ = duplicates;
+        total_ = total;
+    }
+    QString count_, duplicates_, total_;
+};
+
+nlohmann::json ToJson(const QStringList& lines)
+{
+    nlohmann::json array = nlohmann::json::array();
+    for (const QString& line : lines)
+        array.push_back(line.toStdString());
+    return array;
+}
+
+void PrintTally(const MemoryPane& memo1, const MemoryPane& memo2, const ConsoleLabels& labels, bool json,
+                bool complete)
+{
+    if (json) {
+        nlohmann::ordered_json result = {
+            {"listing", ToJson(memo1.Lines())},
+            {"right", ToJson(memo2.Lines())},
+            {"documents", labels.count_.toLongLong()},
+            {"duplicates", labels.duplicates_.toLongLong()},
+            {"total", labels.total_.toStdString()},
+        };
+        WriteLine(stdout, QString::fromStdString(result.dump(2)));
+        return;
+    }
+    for (const QString& line : memo1.Lines())
+        WriteLine(stdout, line);
+    WriteLine(stdout, QStringLiteral("--"));
+    for (const QString& line : memo2.Lines())
+        WriteLine(stdout, line);
+    WriteLine(stdout, QStringLiteral("--"));
+    if (!complete)
+        return;
+    WriteLine(stdout, QStringLiteral("Quantidade de arquivos: ") + labels.count_);
+    WriteLine(stdout, QStringLiteral("Quantidade de arquivos duplicados: ") + labels.duplicates_);
+    WriteLine(stdout, QStringLiteral("Valor total dos arquivos: ") + labels.total_);
+}
+
+int Tally(const QStringList& arguments)
+{
+    QString folder;
+    QString database;
+    bool json = false;
+    bool hasDatabase = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--json")) {
+            json = true;
+        } else if (argument == QLatin1String("--database")) {
+            if (i + 1 >= arguments.size())
+                return UsageError(QStringLiteral("--database needs a database file"));
+            database = arguments[++i];
+            hasDatabase = true;
+        } else if (argument.startsWith(QLatin1String("--database="))) {
+            database = argument.mid(11);
+            hasDatabase = true;
+        } else if (argument.startsWith(QLatin1String("--")) && argument.size() > 2) {
+            return UsageError(QStringLiteral("unknown option '%1' for tally").arg(argument));
+        } else if (folder.isNull()) {
+            folder = argument;
+        } else {
+            return UsageError(QStringLiteral("tally takes one folder, got also '%1'").arg(argument));
+        }
+    }
+    if (folder.isNull())
+        return UsageError(QStringLiteral("tally needs a folder: talloraxml tally FOLDER"));
+
+    TTalloraNFe nfe;
+    TallyEngine engine(nfe);
+    MemoryPane memo1, memo2;
+    ConsoleLabels labels;
+    ConsoleDialogs dialogs(hasDatabase);
+    try {
+        engine.Run(folder, memo1, memo2, labels, dialogs);
+    } catch (const std::exception& failure) {
+        PrintTally(memo1, memo2, labels, json, false);
+        std::fflush(stdout);
+        WriteLine(stderr, ErrorBoxText(failure));
+        return ExitFailure;
+    }
+    (void)database;
+    PrintTally(memo1, memo2, labels, json, true);
+    return ExitOk;
+}
+
+} // namespace
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "Usage:\n"
+        "  talloraxml                          open the window\n"
+        "  talloraxml tally FOLDER [--json] [--database FILE]\n"
+        "  talloraxml --help | --version\n"
+        "\n"
+        "tally    Lists every invoice document (NF-e and NFC-e XML) of the *.xml files of\n"
+        "         FOLDER with its file name, number and total, flags numbers already\n"
+        "         listed, and prints the count of documents, of duplicates and the sum\n"
+        "         of the totals. Output: the listing, a line '--', the duplicate and\n"
+        "         difference lines, a line '--', then the three results. Amounts follow\n"
+        "         the number format of the user's locale (LC_ALL, LC_NUMERIC, LANG).\n"
+        "  --json            print one JSON object instead:\n"
+        "                    {\"listing\", \"right\", \"documents\", \"duplicates\", \"total\"}\n"
+        "\n"
+        "Exit status: 0 when the run completes, 1 when it fails (the lines listed so far\n"
+        "are printed, the message goes to standard error), 2 for a usage error.\n");
+}
+
+int RunCommandLine(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return UsageError(QStringLiteral("no command given"));
+    const QString& command = arguments.first();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        Write(stdout, UsageText());
+        return ExitOk;
+    }
+    if (command == QLatin1String("--version")) {
+        WriteLine(stdout, QStringLiteral("talloraxml " TALLORA_VERSION));
+        return ExitOk;
+    }
+    if (command == QLatin1String("tally"))
+        return Tally(arguments.mid(1));
+    return UsageError(QStringLiteral("unknown command '%1'").arg(command));
+}
+
+} // namespace tallora

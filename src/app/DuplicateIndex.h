@@ -1,0 +1,32 @@
+#pragma once
+// An index of the left pane's lines by their duplicate key (characters 25 to 34), so
+// that the duplicate scan of each document costs one look-up instead of a pass over
+// every line. It follows the pane: the lines the run appends are added as they go, and
+// any other change to the pane (the user editing it, another run) makes the index
+// rebuild itself from the pane before the next look-up.
+#include "app/TextPane.h"
+
+#include <QHash>
+#include <QString>
+
+namespace tallora {
+
+class DuplicateIndex {
+public:
+    // The key of a line: character 25 and characters 26 to 34, as far as they exist.
+    static QString KeyOf(const QString& line) { return line.mid(24, 10); }
+
+    // How many lines of the pane have this key.
+    int CountOf(const QString& key, const TextPane& pane);
+    // Records a line the caller has just appended to the pane.
+    void Appended(const QString& line, const TextPane& pane);
+
+private:
+    void SyncWith(const TextPane& pane);
+
+    QHash<QString, int> counts_;
+    const TextPane* pane_ = nullptr;
+    quint64 revision_ = 0;
+};
+
+} // namespace tallora

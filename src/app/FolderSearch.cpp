@@ -1,0 +1,47 @@
+#include "app/FolderSearch.h"
+
+#include <QFile>
+
+namespace tallora {
+
+namespace {
+
+bool MatchesPattern(const std::string& name)
+{
+    if (name.empty() || name[0] == '.' || name.size() < 4)
+        return false;
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".xml";
+}
+
+} // namespace
+
+FolderSearch::FolderSearch(const QString& folder)
+{
+    const QString root = folder.isEmpty() ? QStringLiteral("/") : folder;
+    std::error_code error;
+    iterator_ = std::filesystem::directory_iterator(std::filesystem::path(QFile::encodeName(root).toStdString()),
+                                                    error);
+    open_ = !error;
+}
+
+std::optional<FolderSearch::Entry> FolderSearch::Next()
+{
+    std::error_code error;
+    while (open_ && iterator_ != std::filesystem::directory_iterator()) {
+        const std::filesystem::directory_entry entry = *iterator_;
+        iterator_.increment(error);
+        if (error)
+            open_ = false;
+        const std::string name = entry.path().filename().string();
+        std::error_code statusError;
+        if (!MatchesPattern(name) || !entry.is_regular_file(statusError))
+            continue;
+        return Entry{QFile::decodeName(name.c_str()), entry.path()};
+    }
+    return std::nullopt;
+}
+
+} // namespace tallora

@@ -1,0 +1,74 @@
+#pragma once
+// The main window: a folder field with its browse button, a database-file field with
+// its browse button, the tally button, the listing pane, the duplicates pane and the
+// three result labels. It forwards clicks to the tally and shows what the tally reports.
+#include "app/TallyEngine.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tallora {
+
+class PlainTextPane;
+class TTalloraNFe;
+
+// The folder and file dialogs of the window, replaceable by tests.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The folder picker: the chosen (possibly just created) folder, or nothing on cancel.
+    virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& start) = 0;
+    // The file-open dialog: the chosen file's full path, or nothing on cancel.
+    virtual std::optional<QString> ChooseFile(QWidget* parent) = 0;
+};
+
+class TFTalloraXML : public QWidget, private ResultLabels {
+    Q_OBJECT
+public:
+    // Without dialogs given, the window uses real message boxes and dialogs.
+    explicit TFTalloraXML(UserDialogs* dialogs = nullptr, FileDialogs* fileDialogs = nullptr,
+                          QWidget* parent = nullptr);
+    ~TFTalloraXML() override;
+
+    void Path(QLineEdit* Sender);
+
+    QLineEdit* EdtCaminho;
+    QPushButton* BtnCaminho;
+    QLineEdit* EdtBase;
+    QPushButton* BtnBase;
+    QPushButton* BtnTallora;
+    QPlainTextEdit* Memo1;
+    QPlainTextEdit* Memo2;
+    QLabel* Label1;
+    QLabel* Label3;
+    QLabel* Label2;
+    QLabel* LblQtde;
+    QLabel* LblDuplicados;
+    QLabel* LblValor;
+
+public slots:
+    void BtnCaminhoClick();
+    void BtnBaseClick();
+    void BtnTalloraClick();
+
+private:
+    void Show(const QString& count, const QString& duplicates, const QString& total) override;
+
+    std::unique_ptr<UserDialogs> ownDialogs_;
+    std::unique_ptr<FileDialogs> ownFileDialogs_;
+    UserDialogs* dialogs_;
+    FileDialogs* fileDialogs_;
+    std::unique_ptr<TTalloraNFe> TalloraNFe1;
+    std::unique_ptr<TallyEngine> engine_;
+    PlainTextPane* memo1Pane_;
+    PlainTextPane* memo2Pane_;
+};
+
+} // namespace tallora

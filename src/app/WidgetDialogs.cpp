@@ -1,0 +1,49 @@
+#include "app/WidgetDialogs.h"
+
+#include "app/FolderPicker.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace tallora {
+
+bool WidgetDialogs::AskYesNo(const QString& text, const QString& caption)
+{
+    return QMessageBox::question(parent_, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void WidgetDialogs::Inform(const QString& text, const QString& caption)
+{
+    QMessageBox::information(parent_, caption, text, QMessageBox::Ok);
+}
+
+void WidgetDialogs::ShowError(const QString& text, const QString& title)
+{
+    QMessageBox::critical(parent_, title, text, QMessageBox::Ok);
+}
+
+void WidgetDialogs::ProcessEvents() { QCoreApplication::processEvents(); }
+
+void WidgetDialogs::BeginWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void WidgetDialogs::EndWait() { QApplication::restoreOverrideCursor(); }
+
+std::optional<QString> WidgetFileDialogs::ChooseFolder(QWidget* parent, const QString& start)
+{
+    FolderPicker picker(start, parent);
+    if (picker.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return picker.SelectedFolder();
+}
+
+std::optional<QString> WidgetFileDialogs::ChooseFile(QWidget* parent)
+{
+    const QString file = QFileDialog::getOpenFileName(parent);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+} // namespace tallora

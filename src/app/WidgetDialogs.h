@@ -1,0 +1,31 @@
+#pragma once
+// The real message boxes, cursor and event loop behind UserDialogs, and the real folder
+// and file dialogs behind FileDialogs.
+#include "app/MainWindow.h"
+#include "app/UserDialogs.h"
+
+#include <QPointer>
+
+namespace tallora {
+
+class WidgetDialogs : public UserDialogs {
+public:
+    explicit WidgetDialogs(QWidget* parent) : parent_(parent) {}
+    bool AskYesNo(const QString& text, const QString& caption) override;
+    void Inform(const QString& text, const QString& caption) override;
+    void ShowError(const QString& text, const QString& title) override;
+    void ProcessEvents() override;
+    void BeginWait() override;
+    void EndWait() override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+class WidgetFileDialogs : public FileDialogs {
+public:
+    std::optional<QString> ChooseFolder(QWidget* parent, const QString& start) override;
+    std::optional<QString> ChooseFile(QWidget* parent) override;
+};
+
+} // namespace tallora
