@@ -1,0 +1,208 @@
+#include "TestFolder.h"
+#include "app/AmountFormat.h"
+#include "app/TallyEngine.h"
+#include "nfe/TalloraNFe.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+using namespace tallora;
+using namespace tallora::testing;
+
+namespace {
+
+const QLocale kBrasil(QLocale::Portuguese, QLocale::Brazil);
+
+class NoDialogs : public UserDialogs {
+public:
+    bool AskYesNo(const QString&, const QString&) override { return false; }
+    void Inform(const QString&, const QString&) override {}
+    void ShowError(const QString&, const QString&) override {}
+    void ProcessEvents() override { ++passes; }
+    void BeginWait() override {}
+    void EndWait() override {}
+    int passes = 0;
+};
+
+class Labels : public ResultLabels {
+public:
+    void Show(const QString& c, const QString& d, const QString& t) override { shown << (c + "|" + d + "|" + t); }
+    QStringList shown;
+};
+
+struct TallyFixture {
+    TTalloraNFe nfe;
+    TallyEngine engine{nfe, kBrasil};
+    MemoryPane memo1, memo2;
+    Labels labels;
+    NoDialogs dialogs;
+    TallyTotals Over(const QString& folder) { return engine.Run(folder, memo1, memo2, labels, dialogs); }
+};
+
+// The duplicate scan as a plain pass over every line: the reference the index must match.
+int ScanDuplicates(const QStringList& lines, const QString& name, QStringList& right)
+{
+    int count = 0;
+    for (const QString& line : lines)
+        if (line.mid(25, 9) == name.mid(25, 9) && line.mid(24, 1) == name.mid(24, 1)) {
+            ++count;
+            right << line.mid(25, 9);
+        }
+    return count;
+}
+
+} // namespace
+
+TEST(TallyEngine, ListsTheFileNameNumberAndTotalCharacterForCharacter)
+{
+    TestFolder folder;
+    folder.Write("35180812345678000199650010000012341000012345-nfe.xml",
+                 Invoice("35180812345678000199650010000012341000012345", "1234.50"));
+    TallyFixture run;
+    TallyTotals totals = run.Over(folder.Path());
+    ASSERT_EQ(run.memo1.Lines(), QStringList{"35180812345678000199650010000012341000012345-nfe.xml ---------- "
+                                             "000001234------1.234,50"});
+    EXPECT_EQ(run.memo1.Line(0).indexOf("1.234,50") + 1, 80);
+    EXPECT_EQ(totals.documents, 1);
+    EXPECT_EQ(run.labels.shown, (QStringList{"0|0|R$ 0,00", "1|0|R$ 1.234,50"}));
+    EXPECT_EQ(run.dialogs.passes, 1);
+}
+
+TEST(TallyEngine, CountsDocumentsAndDuplicatesAcrossFilesAndRuns)
+{
+    TestFolder folder;
+    const QString twice = folder.WriteInvoices(Key("001", "000000010"),
+                                               Invoice(Key("001", "000000010"), "10.00") +
+                                                   Invoice(Key("001", "000000010"), "0,05"));
+    folder.WriteInvoices(Key("001", "000000011"), Invoice(Key("001", "000000011"), "1000"));
+    // Same number, other last digit of the series: not a duplicate.
+    folder.WriteInvoices(Key("002", "000000011"), Invoice(Key("002", "000000011"), QString()));
+    // Same number and series digit of another issuer: a duplicate.
+    folder.WriteInvoices(Key("001", "000000011", "99999999000100"), Invoice(Key("001", "000000011"), "1"));
+    folder.Write("event.xml", "<procEventoNFe><evento/></procEventoNFe>");
+    folder.Write(".hidden.xml", Invoice(Key("001", "000000099"), "1"));
+    folder.Write("notes.txt", Invoice(Key("001", "000000098"), "1"));
+    QDir(folder.Path()).mkdir("folder.xml");
+
+    TallyFixture run;
+    TallyTotals first = run.Over(folder.Path());
+    EXPECT_EQ(first.documents, 5);
+    EXPECT_EQ(first.duplicates, 2);
+    EXPECT_EQ(run.labels.shown.last(), "5|2|R$ 1.011,05");
+    EXPECT_EQ(run.memo1.Lines().filter(twice).size(), 2);
+    EXPECT_EQ(run.memo1.Lines().filter("------0,00").size(), 1);
+    EXPECT_EQ(QStringList(run.memo2.Lines()).size(), 2);
+
+    // A second run over the same panes finds every document again, once per earlier line.
+    TallyTotals second = run.Over(folder.Path());
+    EXPECT_EQ(second.documents, 5);
+    EXPECT_EQ(second.duplicates, 2 + 2 + 3 + 1 + 3);
+    EXPECT_EQ(run.memo1.LineCount(), 10);
+}
+
+TEST(TallyEngine, ShortNamesCompareWithTheLinesNotWithEachOther)
+{
+    // The pieces of a short name are empty, but the pieces of its listing line are not
+    // (they come from the separator and the amount): two short names are no duplicates.
+    // A typed line shorter than 25 characters has empty pieces too, and matches them.
+    TestFolder folder;
+    folder.Write("a.xml", Invoice(Key("001", "000000001"), "1"));
+    folder.Write("bb.XML", Invoice(Key("001", "000000002"), "2"));
+    TallyFixture run;
+    TallyTotals totals = run.Over(folder.Path());
+    EXPECT_EQ(totals.documents, 2);
+    EXPECT_EQ(totals.duplicates, 0);
+
+    run.memo1.SetLines(QStringList(run.memo1.Lines()) << "typed");
+    totals = run.Over(folder.Path());
+    EXPECT_EQ(totals.duplicates, 2);
+    EXPECT_EQ(run.memo2.Lines(), (QStringList{"", ""}));
+}
+
+TEST(TallyEngine, TheIndexGivesExactlyWhatAScanOfEveryLineGives)
+{
+    // Files with a few numbers and series digits, and between runs the user edits the
+    // pane: lines typed, removed and changed, some shorter than the key.
+    TestFolder folder;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 40; ++i) {
+        const QString key = Key(QStringLiteral("00%1").arg(random.bounded(2) + 1),
+                                QStringLiteral("00000000%1").arg(random.bounded(6)));
+        folder.Write(QStringLiteral("%1-%2.xml").arg(key).arg(i), Invoice(key, "1"));
+    }
+    TallyFixture run;
+    QStringList expectedRight;
+    for (int round = 0; round < 3; ++round) {
+        QStringList reference = run.memo1.Lines();
+        int expectedDuplicates = 0;
+        // Replay the run by hand in the order the engine takes the files.
+        TallyTotals totals = run.Over(folder.Path());
+        const QStringList added = run.memo1.Lines().mid(reference.size());
+        for (const QString& line : added) {
+            const QString name = line.left(line.indexOf(" ---------- "));
+            expectedDuplicates += ScanDuplicates(reference, name, expectedRight);
+            reference << line;
+        }
+        EXPECT_EQ(totals.duplicates, expectedDuplicates) << "round " << round;
+        EXPECT_EQ(run.memo2.Lines(), expectedRight) << "round " << round;
+
+        QStringList edited = run.memo1.Lines();
+        edited.removeAt(random.bounded(edited.size()));
+        edited[random.bounded(edited.size())].replace(26, 3, "999");
+        edited << "typed by hand" << Key("001", "000000003") + "-typed.xml ---------- x" << "";
+        run.memo1.SetLines(edited);
+    }
+}
+
+TEST(TallyEngine, AFailureKeepsTheLinesAndLeavesTheLabelsAtZero)
+{
+    TestFolder good, bad;
+    good.WriteInvoices(Key("001", "000000001"), Invoice(Key("001", "000000001"), "5"));
+    // The failing file's first document is read but never listed: the file fails as a whole.
+    bad.WriteInvoices(Key("001", "000000002"), Invoice(Key("001", "000000002"), "7") +
+                                                   "<NFe><infNFe versao=\"4.00\"></infNFe></NFe>");
+    TallyFixture run;
+    run.Over(good.Path());
+    try {
+        run.Over(bad.Path());
+        FAIL() << "no failure";
+    } catch (const std::exception& failure) {
+        EXPECT_EQ(ErrorBoxText(failure), QString::fromUtf8("N\xC3\xA3o encontrei o atributo: Id."));
+    }
+    EXPECT_EQ(run.memo1.LineCount(), 1);
+    EXPECT_EQ(run.labels.shown.last(), "0|0|R$ 0,00");
+}
+
+TEST(TallyEngine, AFolderWithoutInvoicesGivesZeros)
+{
+    for (const QString& path : {QString("/nonexistent/folder"), QString()}) {
+        TestFolder folder;
+        folder.Write("event.xml", "<procEventoNFe/>");
+        TallyFixture run;
+        TallyTotals totals = run.Over(path.isNull() ? folder.Path() : path);
+        EXPECT_EQ(totals.documents, 0);
+        EXPECT_EQ(run.labels.shown.last(), "0|0|R$ 0,00");
+        EXPECT_EQ(run.memo1.LineCount(), 0);
+    }
+}
+
+TEST(AmountFormat, UsesTheLocaleSeparatorsAndRoundsHalfAwayFromZero)
+{
+    struct Case {
+        double amount;
+        QLocale locale;
+        QString text;
+    } cases[] = {
+        {1234.5, kBrasil, "1.234,50"},     {0, kBrasil, "0,00"},         {-0.001, kBrasil, "0,00"},
+        {0.125, kBrasil, "0,13"},          {2.675, kBrasil, "2,67"},     {-1234567.891, kBrasil, "-1.234.567,89"},
+        {1234.5, QLocale::c(), "1,234.50"}, {1234.5, QLocale(QLocale::English, QLocale::UnitedStates), "1,234.50"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatAmount(c.amount, c.locale), c.text) << c.amount;
+    EXPECT_EQ(FormatTotal(1234.5, kBrasil), "R$ 1.234,50");
+    EXPECT_EQ(ErrorBoxText(QString("abc")), "abc.");
+    EXPECT_EQ(ErrorBoxText(QString("abc.")), "abc.");
+    EXPECT_EQ(ErrorBoxText(QString("abc!")), "abc!");
+    EXPECT_EQ(ErrorBoxText(QString()), "");
+}
