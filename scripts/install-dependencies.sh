@@ -9,7 +9,7 @@ PACKAGES=(
   firebird3.0-server-core firebird3.0-utils
   libgtest-dev libgmock-dev nlohmann-json3-dev libpugixml-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth python3 hyperfine
+  xvfb xauth xdotool imagemagick fonts-wine fonts-liberation2 python3 hyperfine
   locales
 )
 

@@ -5,6 +5,8 @@
 #include "nfe/TalloraNFe.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +46,23 @@ QPlainTextEdit* PlaceMemo(QWidget* parent, const char* name, int left, int top, 
     return memo;
 }
 
+// Tahoma 8 pt (11 pixels at 96 dots per inch). Linux has no Tahoma of its own; Wine's
+// free Tahoma (Debian's fonts-wine) is used when it is there, else a sans-serif face of
+// similar width.
+QFont WindowFont()
+{
+    static const bool registered = [] {
+        const QString wineTahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+        return QFile::exists(wineTahoma) && QFontDatabase::addApplicationFont(wineTahoma) >= 0;
+    }();
+    (void)registered;
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(11);
+    return font;
+}
+
 } // namespace
 
 TFTalloraXML::TFTalloraXML(UserDialogs* dialogs, FileDialogs* fileDialogs, QWidget* parent)
@@ -53,9 +72,7 @@ TFTalloraXML::TFTalloraXML(UserDialogs* dialogs, FileDialogs* fileDialogs, QWidg
     setObjectName(QStringLiteral("FTalloraXML"));
     setWindowTitle(QStringLiteral("Tallora XML"));
     setFixedSize(594, 512);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(WindowFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
