@@ -26,9 +26,9 @@ void TNFeR::LerItens()
     // The items are cut out of a copy of the text that has passed through the ANSI code
     // page, and the whole text is then restored from that copy: every group read after
     // the items sees text without the characters the code page cannot hold.
-    Texto copiaAnsi = IdaEVoltaAnsi(FLeitor.Arquivo());
     FNFe.Det.Clear();
-    FLeitor.Arquivo(std::move(copiaAnsi));
+    if (!SobreviveAnsi(FLeitor.Arquivo()))
+        FLeitor.Arquivo(IdaEVoltaAnsi(FLeitor.Arquivo()));
 }
 
 bool TNFeR::LerXml()

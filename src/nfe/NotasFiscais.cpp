@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <type_traits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,37 +66,6 @@ std::string LerArquivo(const std::filesystem::path& caminho)
     return bytes;
 }
 
-std::string_view ApararBytes(std::string_view s)
-{
-    std::size_t i = 0, j = s.size();
-    while (i < j && static_cast<unsigned char>(s[i]) <= 32)
-        ++i;
-    while (j > i && static_cast<unsigned char>(s[j - 1]) <= 32)
-        --j;
-    return s.substr(i, j - i);
-}
-
-// Position (from 0) of the first `tag` at or after `desde`, remembered between calls:
-// the text only loses characters at its front, so an earlier answer stays right until
-// the front passes it.
-class BuscaMemorizada {
-public:
-    BuscaMemorizada(std::string_view texto, std::string_view tag) : texto_(texto), tag_(tag) {}
-    std::size_t Primeira(std::size_t desde)
-    {
-        if (!valida_ || (posicao_ != std::string_view::npos && posicao_ < desde)) {
-            posicao_ = texto_.find(tag_, desde);
-            valida_ = true;
-        }
-        return posicao_;
-    }
-
-private:
-    std::string_view texto_, tag_;
-    std::size_t posicao_ = std::string_view::npos;
-    bool valida_ = false;
-};
-
 } // namespace
 
 NotaFiscal::NotaFiscal(TNotasFiscais& colecao)
@@ -126,13 +96,23 @@ void NotaFiscal::XMLOriginal(TextoView AXML)
         FXMLAssinado.clear();
 }
 
-bool NotaFiscal::LerXML(TextoView AXML) { return LerXML(AXML, CodificarAnsiBytes(AXML)); }
+bool NotaFiscal::LerXML(TextoView AXML) { return LerXML(Texto(AXML), nullptr, SobreviveAnsi(AXML)); }
 
-bool NotaFiscal::LerXML(TextoView AXML, std::string_view bytesAnsi)
+bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobreviveAnsi)
 {
     XMLOriginal(AXML);
-    const bool utf8 = DeclaracaoIndicaUTF8(AXML);
-    FNFeR->Leitor().Arquivo(ConverterEntidades(bytesAnsi, true, utf8));
+    // The reader gets the text's ANSI bytes decoded again (as UTF-8 when the text
+    // declares it) with the character entities replaced. When the text survives the
+    // ANSI code page, decoding its bytes by that code page gives the text itself.
+    Texto decodificado;
+    if (DeclaracaoIndicaUTF8(AXML))
+        decodificado = DecodificarUTF8(bytesAnsi != nullptr ? std::string(*bytesAnsi) : CodificarAnsiBytes(AXML));
+    else if (sobreviveAnsi)
+        decodificado = std::move(AXML);
+    else
+        decodificado = IdaEVoltaAnsi(std::move(AXML));
+    DecodificarEntidades(decodificado);
+    FNFeR->Leitor().Arquivo(std::move(decodificado));
     FNFeR->LerXml();
     return true;
 }
@@ -155,46 +135,117 @@ NotaFiscal& TNotasFiscais::Items(std::size_t Index)
     return *FItens[Index];
 }
 
-bool TNotasFiscais::CarregarBytesAnsi(std::string_view R, bool AGerarNFe)
-{
-    static constexpr std::string_view kNFe = "</NFe>";
-    static constexpr std::string_view kNfeProc = "</nfeProc>";
-    static constexpr std::string_view kProcNFe = "</procNFe>";
-    BuscaMemorizada buscaNFe(R, kNFe), buscaNfeProc(R, kNfeProc), buscaProcNFe(R, kProcNFe);
+namespace {
 
-    // R is the remaining text from `inicio`; trimming moves `inicio` and cuts `fim`.
+template <class Char>
+std::basic_string_view<Char> ApararPeca(std::basic_string_view<Char> s)
+{
+    std::size_t i = 0, j = s.size();
+    while (i < j && static_cast<std::make_unsigned_t<Char>>(s[i]) <= 32)
+        ++i;
+    while (j > i && static_cast<std::make_unsigned_t<Char>>(s[j - 1]) <= 32)
+        --j;
+    return s.substr(i, j - i);
+}
+
+// The closing tags, in the character type of the text being split.
+template <class Char>
+struct Fechamentos;
+template <>
+struct Fechamentos<char> {
+    static constexpr std::string_view NFe = "</NFe>", nfeProc = "</nfeProc>", procNFe = "</procNFe>";
+};
+template <>
+struct Fechamentos<char16_t> {
+    static constexpr std::u16string_view NFe = u"</NFe>", nfeProc = u"</nfeProc>", procNFe = u"</procNFe>";
+};
+
+// Position (from 0) of the first `tag` at or after `desde`, remembered between calls:
+// the text only loses characters at its front, so an earlier answer stays right until
+// the front passes it.
+template <class Char>
+class BuscaMemorizada {
+public:
+    BuscaMemorizada(std::basic_string_view<Char> texto, std::basic_string_view<Char> tag) : texto_(texto), tag_(tag)
+    {
+    }
+    std::size_t Primeira(std::size_t desde)
+    {
+        if (!valida_ || (posicao_ != npos && posicao_ < desde)) {
+            if constexpr (std::is_same_v<Char, char>) {
+                posicao_ = texto_.find(tag_, desde);
+            } else {
+                std::size_t p = Pos(tag_, texto_, desde + 1);
+                posicao_ = p == 0 ? npos : p - 1;
+            }
+            valida_ = true;
+        }
+        return posicao_;
+    }
+    static constexpr std::size_t npos = std::size_t(-1);
+
+private:
+    std::basic_string_view<Char> texto_, tag_;
+    std::size_t posicao_ = npos;
+    bool valida_ = false;
+};
+
+} // namespace
+
+template <class Char>
+bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe)
+{
+    using F = Fechamentos<Char>;
+    constexpr std::size_t npos = BuscaMemorizada<Char>::npos;
+    BuscaMemorizada<Char> buscaNFe(R, F::NFe), buscaNfeProc(R, F::nfeProc), buscaProcNFe(R, F::procNFe);
+
+    // R is the remaining text from `inicio` to `fim`: each cut moves `inicio` past the
+    // piece and trims both ends.
     std::size_t inicio = 0;
     std::size_t fim = R.size();
     for (;;) {
         std::size_t p = buscaNFe.Primeira(inicio);
-        if (p == std::string_view::npos || p + kNFe.size() > fim)
+        if (p == npos || p + F::NFe.size() > fim)
             break;
         std::size_t e = buscaNfeProc.Primeira(inicio);
-        if (e == std::string_view::npos || e + kNfeProc.size() > fim)
+        if (e == npos || e + F::nfeProc.size() > fim)
             e = buscaProcNFe.Primeira(inicio);
-        if (e != std::string_view::npos && e + kProcNFe.size() > fim)
-            e = std::string_view::npos;
+        if (e != npos && e + F::procNFe.size() > fim)
+            e = npos;
 
         // The piece runs through the closing tag and the one character after it.
-        std::size_t fimDoTag = e != std::string_view::npos ? e + kNfeProc.size() : p + kNFe.size();
+        std::size_t fimDoTag = e != npos ? e + F::nfeProc.size() : p + F::NFe.size();
         std::size_t fimDaPeca = std::min(fimDoTag + 1, fim);
-        std::string_view peca = R.substr(inicio, fimDaPeca - inicio);
-        std::string_view resto = ApararBytes(R.substr(fimDoTag, fim - fimDoTag));
+        std::basic_string_view<Char> peca = R.substr(inicio, fimDaPeca - inicio);
+        std::basic_string_view<Char> resto = ApararPeca(R.substr(fimDoTag, fim - fimDoTag));
         inicio = resto.empty() ? fim : std::size_t(resto.data() - R.data());
         fim = inicio + resto.size();
 
         NotaFiscal& nota = Add();
-        nota.LerXML(DecodificarAnsiBytes(peca), peca);
+        if constexpr (std::is_same_v<Char, char>)
+            nota.LerXML(DecodificarAnsiBytes(peca), &peca, true);
+        else
+            nota.LerXML(Texto(peca), nullptr, true);
         if (AGerarNFe)
             throw Exception("A gera\xC3\xA7\xC3\xA3o do XML dos documentos n\xC3\xA3o est\xC3\xA1 dispon\xC3\xADvel.");
     }
     return Count() > 0;
 }
 
+bool TNotasFiscais::CarregarTexto(const Texto& T, bool AGerarNFe)
+{
+    // The split works on the text's ANSI bytes. When every character survives the code
+    // page, those bytes are the text's characters one for one, and the text is split
+    // as it is.
+    if (SobreviveAnsi(T))
+        return Dividir<char16_t>(T, AGerarNFe);
+    const std::string R = CodificarAnsiBytes(T);
+    return Dividir<char>(R, AGerarNFe);
+}
+
 bool TNotasFiscais::LoadFromString(TextoView AXMLString, bool AGerarNFe)
 {
-    const Texto T = NormalizarTextoCarregado(AXMLString);
-    return CarregarBytesAnsi(CodificarAnsiBytes(T), AGerarNFe);
+    return CarregarTexto(NormalizarTextoCarregado(AXMLString), AGerarNFe);
 }
 
 bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe)
@@ -210,13 +261,14 @@ bool TNotasFiscais::LoadFromFile(const std::filesystem::path& CaminhoArquivo, bo
     const std::string bytes = LerArquivo(CaminhoArquivo);
     const std::size_t primeiroNovo = Count();
 
-    // Every byte read by the ANSI code page comes back as the same byte, so a text that
-    // does not declare UTF-8 splits on the file's own bytes.
+    // Every byte read by the ANSI code page comes back as the same byte: a text that
+    // does not declare UTF-8 splits on the file's own bytes, and one that does is the
+    // file's bytes decoded as UTF-8, without its declaration.
     bool resultado;
     if (DeclaracaoIndicaUTF8(DecodificarAnsiBytes(std::string_view(bytes).substr(0, 50))))
-        resultado = LoadFromString(DecodificarAnsiBytes(bytes), AGerarNFe);
+        resultado = CarregarTexto(RetirarDeclaracao(DecodificarUTF8(bytes)), AGerarNFe);
     else
-        resultado = CarregarBytesAnsi(bytes, AGerarNFe);
+        resultado = Dividir<char>(bytes, AGerarNFe);
 
     if (resultado) {
         const Texto nome = DeUtf8(CaminhoArquivo.string());

@@ -47,8 +47,9 @@ public:
 
 private:
     friend class TNotasFiscais;
-    // LerXML when the caller already holds the text's ANSI bytes.
-    bool LerXML(TextoView AXML, std::string_view bytesAnsi);
+    // LerXML when the caller may already hold the text's ANSI bytes and knows whether
+    // every character survives the ANSI code page.
+    bool LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobreviveAnsi);
 
     std::unique_ptr<TNFe> FNFe;
     std::unique_ptr<TNFeR> FNFeR;
@@ -84,8 +85,11 @@ public:
     const TConfiguracoesNFe& Configuracoes() const { return FConfiguracoes; }
 
 private:
-    // Splits ANSI bytes into documents and reads each.
-    bool CarregarBytesAnsi(std::string_view R, bool AGerarNFe);
+    // Splits a normalised text into documents and reads each.
+    bool CarregarTexto(const Texto& T, bool AGerarNFe);
+    // The split itself, over the text's ANSI bytes or over the text when they agree.
+    template <class Char>
+    bool Dividir(std::basic_string_view<Char> R, bool AGerarNFe);
 
     TTalloraNFe& FTalloraNFe;
     const TConfiguracoesNFe& FConfiguracoes;

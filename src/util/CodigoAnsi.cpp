@@ -107,31 +107,75 @@ Texto DecodificarAnsiBytes(std::string_view bytes)
 {
     Texto r(bytes.size(), u'\0');
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        r[i] = CaractereDe(p[i]);
+    char16_t* destino = r.data();
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    // Sixteen ASCII bytes at a time are widened as they are; other bytes go by the table.
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+        __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(bloco) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + i), _mm_unpacklo_epi8(bloco, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + i + 8), _mm_unpackhi_epi8(bloco, zero));
+            i += 16;
+            continue;
+        }
+        for (std::size_t fim = i + 16; i < fim; ++i)
+            destino[i] = CaractereDe(p[i]);
+    }
+    for (; i < n; ++i)
+        destino[i] = CaractereDe(p[i]);
     return r;
 }
 
 std::string CodificarAnsiBytes(TextoView texto)
 {
     std::string r(texto.size(), '\0');
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        char16_t c = texto[i];
-        if (c <= 0xFF) {
-            r[i] = char(c);
-        } else {
-            bool exato;
-            r[i] = char(ByteDe(c, &exato));
+    const char16_t* origem = texto.data();
+    auto* destino = reinterpret_cast<unsigned char*>(r.data());
+    const std::size_t n = texto.size();
+    std::size_t i = 0;
+    // Eight characters up to U+00FF at a time are narrowed as they are.
+    const __m128i alto = _mm_set1_epi16(short(0xFF00));
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 8 <= n) {
+        __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(bloco, alto), zero)) == 0xFFFF) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(destino + i), _mm_packus_epi16(bloco, zero));
+            i += 8;
+            continue;
         }
+        for (std::size_t fim = i + 8; i < fim; ++i) {
+            bool exato;
+            destino[i] = origem[i] <= 0xFF ? static_cast<unsigned char>(origem[i]) : ByteDe(origem[i], &exato);
+        }
+    }
+    for (; i < n; ++i) {
+        bool exato;
+        destino[i] = origem[i] <= 0xFF ? static_cast<unsigned char>(origem[i]) : ByteDe(origem[i], &exato);
     }
     return r;
 }
 
 bool SobreviveAnsi(TextoView texto)
 {
-    if (SoAscii(texto))
-        return true;
-    for (char16_t c : texto) {
+    // Eight characters at a time: characters below U+0080 and from U+00A0 to U+00FF
+    // survive; anything else is looked at one by one.
+    const char16_t* p = texto.data();
+    const std::size_t n = texto.size();
+    std::size_t i = 0;
+    const __m128i alto = _mm_set1_epi16(short(0xFF00));
+    const __m128i faixaC1 = _mm_set1_epi16(short(0xFFE0));
+    const __m128i c1 = _mm_set1_epi16(short(0x0080));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i latin1 = _mm_cmpeq_epi16(_mm_and_si128(bloco, alto), zero);
+        __m128i controle = _mm_cmpeq_epi16(_mm_and_si128(bloco, faixaC1), c1);
+        if (_mm_movemask_epi8(_mm_andnot_si128(controle, latin1)) != 0xFFFF)
+            break;
+    }
+    for (char16_t c : texto.substr(i)) {
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
             continue;
         if (c >= 0x80 && c < 0xA0) {
@@ -148,10 +192,10 @@ bool SobreviveAnsi(TextoView texto)
     return true;
 }
 
-Texto IdaEVoltaAnsi(Texto texto)
+void IdaEVoltaAnsiNoLugar(Texto& texto)
 {
     if (SobreviveAnsi(texto))
-        return texto;
+        return;
     for (auto& c : texto) {
         if (c <= 0xFF) {
             c = CaractereDe(static_cast<unsigned char>(c));
@@ -160,7 +204,65 @@ Texto IdaEVoltaAnsi(Texto texto)
             c = CaractereDe(ByteDe(c, &exato));
         }
     }
+}
+
+Texto IdaEVoltaAnsi(Texto texto)
+{
+    IdaEVoltaAnsiNoLugar(texto);
     return texto;
+}
+
+Texto Utf8ComoAnsi(TextoView texto)
+{
+    // Each UTF-8 byte of the text becomes the character the ANSI code page reads it as.
+    Texto r;
+    r.reserve(texto.size() + texto.size() / 8);
+    const __m128i ascii = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        // Runs of ASCII are copied eight characters at a time.
+        while (i + 8 <= texto.size() &&
+               _mm_movemask_epi8(_mm_cmpeq_epi16(
+                   _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texto.data() + i)), ascii), zero)) ==
+                   0xFFFF) {
+            r.append(texto.data() + i, 8);
+            i += 8;
+        }
+        if (i >= texto.size())
+            break;
+        char32_t c = texto[i];
+        if (c < 0x80) {
+            r += char16_t(c);
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < texto.size() && texto[i + 1] >= 0xDC00 && texto[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(texto[i + 1]) - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        unsigned char bytes[4];
+        int n;
+        if (c < 0x800) {
+            bytes[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+            bytes[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            n = 2;
+        } else if (c < 0x10000) {
+            bytes[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+            bytes[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            bytes[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            n = 3;
+        } else {
+            bytes[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
+            bytes[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            bytes[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            bytes[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            n = 4;
+        }
+        for (int k = 0; k < n; ++k)
+            r += CaractereDe(bytes[k]);
+    }
+    return r;
 }
 
 } // namespace tallora

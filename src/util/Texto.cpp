@@ -50,23 +50,43 @@ std::size_t AcharCaractere(TextoView s, char16_t c, std::size_t desde)
 
 namespace {
 
-// Candidate positions where both the first and the last character of the piece
-// match, eight at a time; each candidate is then checked in full. Tags begin with
-// '<' and end with '>', which are frequent alone but rare at the right distance.
+inline bool EhLetraAscii(char16_t c) { return MaiusculaAscii(c) != MinusculaAscii(c); }
+
+// One filter position of a search: the piece's character there, compared exactly or,
+// for a letter in a search without regard to case, with the case bit set on both sides.
+struct Filtro {
+    std::size_t deslocamento;
+    __m128i alvo;
+    __m128i caixa;
+    Filtro(TextoView sub, std::size_t posicao, bool semCaixa) : deslocamento(posicao)
+    {
+        char16_t c = sub[posicao];
+        const bool dobra = semCaixa && EhLetraAscii(c);
+        alvo = _mm_set1_epi16(short(dobra ? MinusculaAscii(c) : c));
+        caixa = _mm_set1_epi16(short(dobra ? 0x20 : 0));
+    }
+    __m128i Comparar(const char16_t* p) const
+    {
+        __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + deslocamento));
+        return _mm_cmpeq_epi16(_mm_or_si128(bloco, caixa), alvo);
+    }
+};
+
+// Candidate positions where the first, the third and the last character of the piece
+// match, eight at a time; each candidate is then checked in full. Tags begin with '<'
+// and end with '>', frequent alone; with a letter of the name between them the
+// candidates are few.
 template <class Igual>
-std::size_t BuscarComFiltro(TextoView sub, TextoView s, std::size_t i, char16_t primeiro, char16_t ultimo,
-                            Igual igual)
+std::size_t BuscarComFiltro(TextoView sub, TextoView s, std::size_t i, bool semCaixa, Igual igual)
 {
     const std::size_t m = sub.size();
     const std::size_t n = s.size();
     const char16_t* base = s.data();
-    const __m128i alvoPrimeiro = _mm_set1_epi16(short(primeiro));
-    const __m128i alvoUltimo = _mm_set1_epi16(short(ultimo));
+    const Filtro f0(sub, 0, semCaixa), f1(sub, m > 2 ? 2 : m - 1, semCaixa), f2(sub, m - 1, semCaixa);
     while (i + m - 1 + 8 <= n) {
-        __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i)), alvoPrimeiro);
-        __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + m - 1)),
-                                    alvoUltimo);
-        unsigned mascara = unsigned(_mm_movemask_epi8(_mm_and_si128(a, b)));
+        const char16_t* p = base + i;
+        __m128i todos = _mm_and_si128(_mm_and_si128(f0.Comparar(p), f1.Comparar(p)), f2.Comparar(p));
+        unsigned mascara = unsigned(_mm_movemask_epi8(todos));
         while (mascara != 0) {
             unsigned bit = unsigned(__builtin_ctz(mascara));
             std::size_t candidato = i + bit / 2;
@@ -89,7 +109,7 @@ std::size_t Pos(TextoView sub, TextoView s, std::size_t desde)
     if (sub.empty() || desde == 0 || desde > s.size() || sub.size() > s.size())
         return 0;
     const std::size_t m = sub.size();
-    return BuscarComFiltro(sub, s, desde - 1, sub[0], sub[m - 1], [&](std::size_t i) {
+    return BuscarComFiltro(sub, s, desde - 1, false, [&](std::size_t i) {
         return std::char_traits<char16_t>::compare(s.data() + i, sub.data(), m) == 0;
     });
 }
@@ -99,19 +119,12 @@ std::size_t PosSemCaixa(TextoView sub, TextoView s, std::size_t desde)
     if (sub.empty() || desde == 0 || desde > s.size() || sub.size() > s.size())
         return 0;
     const std::size_t m = sub.size();
-    auto igual = [&](std::size_t i) {
+    return BuscarComFiltro(sub, s, desde - 1, true, [&](std::size_t i) {
         for (std::size_t k = 0; k < m; ++k)
             if (MaiusculaAscii(s[i + k]) != MaiusculaAscii(sub[k]))
                 return false;
         return true;
-    };
-    auto ehLetra = [](char16_t c) { return MaiusculaAscii(c) != MinusculaAscii(c); };
-    if (!ehLetra(sub[0]) && !ehLetra(sub[m - 1]))
-        return BuscarComFiltro(sub, s, desde - 1, sub[0], sub[m - 1], igual);
-    for (std::size_t i = desde - 1; i + m <= s.size(); ++i)
-        if (igual(i))
-            return i + 1;
-    return 0;
+    });
 }
 
 TextoView Aparar(TextoView s)
@@ -205,7 +218,21 @@ Texto DeUtf8(std::string_view s)
     r.reserve(s.size());
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     std::size_t n = s.size(), i = 0;
+    const __m128i zero = _mm_setzero_si128();
     while (i < n) {
+        // Runs of ASCII are widened sixteen bytes at a time.
+        while (i + 16 <= n) {
+            __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            if (_mm_movemask_epi8(bloco) != 0)
+                break;
+            const std::size_t tamanho = r.size();
+            r.resize(tamanho + 16);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(r.data() + tamanho), _mm_unpacklo_epi8(bloco, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(r.data() + tamanho + 8), _mm_unpackhi_epi8(bloco, zero));
+            i += 16;
+        }
+        if (i >= n)
+            break;
         unsigned char b = p[i];
         if (b < 0x80) {
             r += char16_t(b);

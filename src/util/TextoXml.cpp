@@ -4,6 +4,7 @@
 #include "util/Numeros.h"
 
 #include <array>
+#include <vector>
 #include <utility>
 
 namespace tallora {
@@ -68,12 +69,8 @@ Texto GarantirDeclaracaoUTF8(TextoView texto)
     if (DeclaracaoIndicaUTF8(texto))
         return Texto(texto);
     Texto r = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    if (SoAscii(texto)) {
-        // ASCII text is its own UTF-8.
-        r.append(texto);
-        return r;
-    }
-    r.append(DecodificarAnsi(CodificarEmUTF8(texto).bytes));
+    // ASCII text is its own UTF-8.
+    r.append(SoAscii(texto) ? Texto(texto) : Utf8ComoAnsi(texto));
     return r;
 }
 
@@ -118,12 +115,36 @@ Texto ConverterEntidades(std::string_view bytes, bool decodificar, bool utf8)
         return TrocarSeContem(t, u"'", u"&#39;");
     }
     Texto t = DecodificarBytes(bytes, utf8);
-    // Every entity begins with an ampersand: a text without one is left as it is.
-    if (AcharCaractere(t, u'&') == TextoView::npos)
-        return t;
-    for (const auto& [entidade, caractere] : kEntidades)
-        t = TrocarSeContem(t, entidade, caractere);
+    DecodificarEntidades(t);
     return t;
+}
+
+void DecodificarEntidades(Texto& t)
+{
+    // Every entity begins with an ampersand, so an entity can only stand where one does:
+    // the rows are looked for at those positions alone, and the text is rebuilt only
+    // for a row that occurs (after which the ampersands are found again).
+    std::vector<std::size_t> ampersands;
+    auto acharAmpersands = [&] {
+        ampersands.clear();
+        for (std::size_t p = AcharCaractere(t, u'&'); p != TextoView::npos; p = AcharCaractere(t, u'&', p + 1))
+            ampersands.push_back(p);
+    };
+    acharAmpersands();
+    for (const auto& [entidade, caractere] : kEntidades) {
+        if (ampersands.empty())
+            return;
+        bool ocorre = false;
+        for (std::size_t p : ampersands)
+            if (TextoView(t).substr(p, entidade.size()) == entidade) {
+                ocorre = true;
+                break;
+            }
+        if (!ocorre)
+            continue;
+        t = TrocarTodos(t, entidade, caractere);
+        acharAmpersands();
+    }
 }
 
 Texto DecodificarValorXml(TextoView entrada)

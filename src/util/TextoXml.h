@@ -30,6 +30,8 @@ Texto GarantirDeclaracaoUTF8(TextoView texto);
 bool PossuiAssinatura(TextoView texto);
 Texto TrocarSeContem(TextoView texto, TextoView trecho, TextoView substituto);
 Texto ConverterEntidades(std::string_view bytes, bool decodificar, bool utf8);
+// The decoding half of ConverterEntidades, on text already decoded, in place.
+void DecodificarEntidades(Texto& texto);
 // Raises EConvertError for a malformed hexadecimal character reference.
 Texto DecodificarValorXml(TextoView texto);
 
