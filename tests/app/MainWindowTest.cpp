@@ -145,3 +145,56 @@ TEST(MainWindow, BrowseButtonsFillTheFields)
     QTest::mouseClick(window.BtnBase, Qt::LeftButton);
     EXPECT_EQ(window.EdtBase->text(), "/tmp/vendas.fdb");
 }
+
+#include "app/FolderPicker.h"
+#include "app/PlainTextPane.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+TEST(PlainTextPane, CountsAndAppendsLinesAsAMemoDoes)
+{
+    QPlainTextEdit edit;
+    PlainTextPane pane(&edit);
+    EXPECT_EQ(pane.LineCount(), 0);
+    const quint64 start = pane.Revision();
+    pane.AppendLine("a");
+    pane.AppendLine("");
+    pane.AppendLine("c");
+    EXPECT_EQ(pane.LineCount(), 3);
+    EXPECT_EQ(pane.Line(1), "");
+    EXPECT_EQ(pane.Line(2), "c");
+    EXPECT_NE(pane.Revision(), start);
+
+    // Typed text: a final line break starts no line; an append goes on a line of its own.
+    edit.setPlainText("x\ny");
+    EXPECT_EQ(pane.LineCount(), 2);
+    pane.AppendLine("z");
+    EXPECT_EQ(edit.toPlainText(), "x\ny\nz\n");
+    edit.setPlainText("x\n\n");
+    EXPECT_EQ(pane.LineCount(), 2);
+}
+
+TEST(FolderPicker, OffersToCreateAFolderThatDoesNotExist)
+{
+    QTemporaryDir base;
+    const QString wanted = base.filePath("new/inner");
+    for (bool agree : {false, true}) {
+        FolderPicker picker(base.path());
+        picker.findChild<QLineEdit*>("FolderPath")->setText(wanted);
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = box->text();
+            box->button(agree ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        picker.accept();
+        EXPECT_EQ(asked, "The specified directory does not exist. Create it?");
+        EXPECT_EQ(QDir(wanted).exists(), agree);
+        EXPECT_EQ(picker.result(), agree ? QDialog::Accepted : QDialog::Rejected);
+    }
+    EXPECT_EQ(FolderPicker(base.path()).windowTitle(), "Select Directory");
+}
