@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/AmountFormat.h"
+#include "app/ShowCommand.h"
 #include "app/TallyEngine.h"
 #include "nfe/TalloraNFe.h"
 
@@ -151,6 +152,7 @@ QString UsageText()
         "Usage:\n"
         "  talloraxml                          open the window\n"
         "  talloraxml tally FOLDER [--json] [--database FILE]\n"
+        "  talloraxml show FILE\n"
         "  talloraxml --help | --version\n"
         "\n"
         "tally    Lists every invoice document (NF-e and NFC-e XML) of the *.xml files of\n"
@@ -161,6 +163,9 @@ QString UsageText()
         "         the number format of the user's locale (LC_ALL, LC_NUMERIC, LANG).\n"
         "  --json            print one JSON object instead:\n"
         "                    {\"listing\", \"right\", \"documents\", \"duplicates\", \"total\"}\n"
+        "\n"
+        "show     Reads FILE as the tally does and prints every document's whole model\n"
+        "         as a JSON array (see 'talloraxml show --help').\n"
         "\n"
         "Exit status: 0 when the run completes, 1 when it fails (the lines listed so far\n"
         "are printed, the message goes to standard error), 2 for a usage error.\n");
@@ -181,6 +186,8 @@ int RunCommandLine(const QStringList& arguments)
     }
     if (command == QLatin1String("tally"))
         return Tally(arguments.mid(1));
+    if (command == QLatin1String("show"))
+        return RunShow(arguments.mid(1));
     return UsageError(QStringLiteral("unknown command '%1'").arg(command));
 }
 

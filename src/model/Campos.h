@@ -54,10 +54,14 @@ struct MembroCalculado {
     double (*ler)(const G&);
 };
 
-// An owned child group or collection: only the printer walks into it.
+// An owned child group or collection. The printer walks into every child; the reader
+// walks into a child only when the entry gives it `ler` (a child read from the parent's
+// own group text), and then, when the entry names a tag, only when that tag has content.
+// Children read from a group of their own are left to the group's reading procedure.
 template <class G>
 struct MembroFilho {
     void (*visitar)(std::string_view nome, const G&, VisitanteModelo&);
+    void (*ler)(const TLeitor&, G&, double versao) = nullptr;
 };
 
 template <class G>
@@ -98,14 +102,20 @@ public:
 
 bool VersaoAplica(RegraVersao regra, double versao);
 
-// Reads every value field of the declaration from the reader's current group.
+// Reads every value field of the declaration from the reader's current group, and the
+// children declared as read from it, in declaration order.
 template <class G>
 void LerCampos(const TLeitor& leitor, G& grupo, double versao)
 {
     for (const Campo<G>& campo : Declaracao<G>::Campos()) {
-        if (std::holds_alternative<MembroFilho<G>>(campo.membro) ||
-            std::holds_alternative<MembroCalculado<G>>(campo.membro) || !VersaoAplica(campo.versao, versao))
+        if (std::holds_alternative<MembroCalculado<G>>(campo.membro) || !VersaoAplica(campo.versao, versao))
             continue;
+        if (const auto* filho = std::get_if<MembroFilho<G>>(&campo.membro)) {
+            if (filho->ler != nullptr &&
+                (campo.tag.empty() || !Aparar(leitor.rCampo(campo.tipo, campo.tag).ComoTexto()).empty()))
+                filho->ler(leitor, grupo, versao);
+            continue;
+        }
         const TValorCampo valor = campo.regra == RegraCampo::CNPJCPF
                                       ? TValorCampo::DeTexto(leitor.rCampoCNPJCPF())
                                       : leitor.rCampo(campo.tipo, campo.tag);
@@ -213,6 +223,17 @@ MembroFilho<typename ClasseDoMembro<decltype(M)>::Grupo> Filho()
 {
     using G = typename ClasseDoMembro<decltype(M)>::Grupo;
     return {[](std::string_view nome, const G& g, VisitanteModelo& v) { VisitarObjeto(nome, g.*M, v); }};
+}
+
+// An owned child group read from the parent's own group text (see MembroFilho): its
+// entry's tag, when not empty, is the element whose content must not be empty.
+template <auto M>
+MembroFilho<typename ClasseDoMembro<decltype(M)>::Grupo> FilhoLido()
+{
+    using G = typename ClasseDoMembro<decltype(M)>::Grupo;
+    MembroFilho<G> filho = Filho<M>();
+    filho.ler = [](const TLeitor& leitor, G& g, double versao) { LerCampos(leitor, g.*M, versao); };
+    return filho;
 }
 
 // An owned collection: told as a list of objects.

@@ -1,5 +1,7 @@
 #include "model/NFeR.h"
 
+#include "model/Ide.h"
+#include "model/Partes.h"
 #include "model/Total.h"
 #include "util/CodigoAnsi.h"
 #include "util/Excecoes.h"
@@ -38,6 +40,13 @@ bool TNFeR::LerXml()
     LerInfNFe();
 
     const double versao = FNFe.infNFe.Versao();
+    LerIde(FLeitor, FNFe.Ide, versao);
+    LerEmit(FLeitor, FNFe.Emit, versao);
+    LerAvulsa(FLeitor, FNFe.Avulsa, versao);
+    LerDest(FLeitor, FNFe.Dest, versao);
+    LerLocal(FLeitor, u"retirada", FNFe.Retirada, versao);
+    LerLocal(FLeitor, u"entrega", FNFe.Entrega, versao);
+    LerAutXML(FLeitor, FNFe.autXML, versao);
     LerItens();
     LerTotal(FLeitor, FNFe.Total, versao);
     return true;

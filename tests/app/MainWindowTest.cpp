@@ -67,8 +67,9 @@ TEST(MainWindow, HasEveryControlWithItsNamePlaceCaptionAndTabOrder)
         auto* widget = window.findChild<QWidget*>(c.name);
         ASSERT_NE(widget, nullptr) << c.name;
         EXPECT_EQ(widget->geometry(), c.geometry) << c.name;
-        if (auto* button = qobject_cast<QPushButton*>(widget))
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
             EXPECT_EQ(button->text(), c.caption);
+        }
     }
     EXPECT_EQ(window.Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(window.Memo2->lineWrapMode(), QPlainTextEdit::WidgetWidth);

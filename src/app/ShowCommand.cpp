@@ -1,0 +1,107 @@
+#include "app/ShowCommand.h"
+
+#include "app/CommandLine.h"
+#include "app/ModelJson.h"
+#include "app/TallyEngine.h"
+#include "nfe/TalloraNFe.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace tallora {
+
+namespace {
+
+void Write(std::FILE* stream, const std::string& bytes)
+{
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+void WriteLine(std::FILE* stream, const QString& text) { Write(stream, text.toStdString() + '\n'); }
+
+int UsageError(const QString& problem)
+{
+    WriteLine(stderr, QStringLiteral("talloraxml: ") + problem);
+    WriteLine(stderr, QStringLiteral("Try 'talloraxml show --help' for more information."));
+    return ExitUsage;
+}
+
+// One object per document of the set: its file name, whether it is signed, then its model.
+nlohmann::ordered_json DocumentsJson(TNotasFiscais& documents)
+{
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < documents.Count(); ++i) {
+        NotaFiscal& document = documents.Items(i);
+        nlohmann::ordered_json object = {
+            {"NomeArq", ParaUtf8(document.NomeArq())},
+            {"Assinado", !document.XMLAssinado().empty()},
+        };
+        array.push_back(ModelToJson(document.NFe(), std::move(object)));
+    }
+    return array;
+}
+
+} // namespace
+
+QString ShowUsageText()
+{
+    return QStringLiteral(
+        "Usage: talloraxml show [--] FILE\n"
+        "\n"
+        "Reads FILE into the document set as the tally does (one or more NF-e or NFC-e\n"
+        "documents, bare or with their authorization protocol) and prints a JSON array\n"
+        "with one object per document: \"NomeArq\" (the file name), \"Assinado\" (whether\n"
+        "the document carries a signature) and every group of the model read so far,\n"
+        "under the model's property names (\"infNFe\", \"Ide\", \"Emit\", \"Dest\", \"Total\"...).\n"
+        "Texts are strings, integers and amounts numbers (amounts with their exact\n"
+        "decimal value), dates \"YYYY-MM-DDThh:mm:ss\" or null when absent, coded values\n"
+        "the name of their member (\"tnSaida\").\n"
+        "\n"
+        "Exit status: 0 when every document was read; 1 when reading failed (the\n"
+        "documents read so far, the failing one as far as it was filled, are printed,\n"
+        "and the message goes to standard error); 2 for a usage error.\n");
+}
+
+int RunShow(const QStringList& arguments)
+{
+    QString file;
+    bool options = true;
+    for (const QString& argument : arguments) {
+        if (options && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
+            Write(stdout, ShowUsageText().toStdString());
+            return ExitOk;
+        }
+        if (options && argument == QLatin1String("--")) {
+            options = false;
+            continue;
+        }
+        if (options && argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
+            return UsageError(QStringLiteral("unknown option '%1' for show").arg(argument));
+        if (!file.isNull())
+            return UsageError(QStringLiteral("show takes one file, got also '%1'").arg(argument));
+        file = argument;
+    }
+    if (file.isNull())
+        return UsageError(QStringLiteral("show needs a file: talloraxml show FILE"));
+
+    TTalloraNFe nfe;
+    TNotasFiscais& documents = nfe.NotasFiscais();
+    int status = ExitOk;
+    QString failure;
+    try {
+        documents.LoadFromFile(std::filesystem::path(QFile::encodeName(file).toStdString()), false);
+    } catch (const std::exception& error) {
+        failure = ErrorBoxText(error);
+        status = ExitFailure;
+    }
+    Write(stdout, DumpJson(DocumentsJson(documents)) + '\n');
+    std::fflush(stdout);
+    if (status != ExitOk)
+        WriteLine(stderr, failure);
+    return status;
+}
+
+} // namespace tallora
