@@ -8,30 +8,12 @@
 #include <functional>
 #include <set>
 
+#include "LeituraDocumento.h"
+
 using namespace tallora;
+using namespace tallora::testes;
 
 namespace {
-
-const Texto kId = u"Id=\"NFe35190512345678000199550010000012341000012345\"";
-
-Texto Documento(TextoView versao, TextoView corpo)
-{
-    return u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"" + Texto(versao) + u"\" " + kId +
-           u">" + Texto(corpo) + u"</infNFe></NFe>";
-}
-
-// Reads one document text into the model; returns the failure's message, if any.
-std::string Ler(TNFe& nfe, const Texto& texto)
-{
-    TNFeR leitor(nfe);
-    leitor.Leitor().Arquivo(texto);
-    try {
-        leitor.LerXml();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return {};
-}
 
 TDateTime DataHora(int a, int m, int d, int h = 0, int mi = 0, int s = 0)
 {

@@ -3,32 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "LeituraDocumento.h"
+
 using namespace tallora;
+using namespace tallora::testes;
 
-namespace {
-
-// Reads one document text into a fresh model; returns the failure's message, if any.
-std::string Ler(TNFe& nfe, const Texto& texto)
-{
-    TNFeR leitor(nfe);
-    leitor.Leitor().Arquivo(texto);
-    try {
-        leitor.LerXml();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return {};
-}
-
-Texto Documento(const Texto& infNFeAttributes, const Texto& corpo)
-{
-    return u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe " + infNFeAttributes + u">" + corpo +
-           u"</infNFe></NFe>";
-}
-
-const Texto kId = u"Id=\"NFe35190512345678000199550010000012341000012345\"";
-
-} // namespace
 
 TEST(LerXml, ChecksTheIdentifierAndReadsTheVersion)
 {
@@ -37,15 +16,15 @@ TEST(LerXml, ChecksTheIdentifierAndReadsTheVersion)
         const char* falha;
         double versao;
     } casos[] = {
-        {Documento(u"versao=\"4.00\" " + kId, u""), "", 4.0},
+        {DocumentoComAtributos(u"versao=\"4.00\" " + kId, u""), "", 4.0},
         {u"<nfeProc versao=\"9.99\"><NFe><infNFe versao=\"3.10\" " + kId + u"></infNFe></NFe></nfeProc>", "", 3.1},
-        {Documento(u"versao='4,00' Id='NFe35190512345678000199550010000012341000012345'", u""), "", 4.0},
-        {Documento(u"versao=\"0\" " + kId, u""), "", 2.0},
-        {Documento(u"versao=\"4.00\" Id=\"NFe\"", u""), "N\xC3\xA3o encontrei o atributo: Id", 0},
-        {Documento(u"versao=\"4.00\"", u""), "N\xC3\xA3o encontrei o atributo: Id", 0},
-        {Documento(kId, u""), "N\xC3\xA3o encontrei o atributo: versao", 0},
-        {Documento(u"versao=\"abc\" " + kId, u""), "N\xC3\xA3o encontrei o atributo: versao", 0},
-        {Documento(u"versao=\"-1\" " + kId, u""), "N\xC3\xA3o encontrei o atributo: versao", 0},
+        {DocumentoComAtributos(u"versao='4,00' Id='NFe35190512345678000199550010000012341000012345'", u""), "", 4.0},
+        {DocumentoComAtributos(u"versao=\"0\" " + kId, u""), "", 2.0},
+        {DocumentoComAtributos(u"versao=\"4.00\" Id=\"NFe\"", u""), "N\xC3\xA3o encontrei o atributo: Id", 0},
+        {DocumentoComAtributos(u"versao=\"4.00\"", u""), "N\xC3\xA3o encontrei o atributo: Id", 0},
+        {DocumentoComAtributos(kId, u""), "N\xC3\xA3o encontrei o atributo: versao", 0},
+        {DocumentoComAtributos(u"versao=\"abc\" " + kId, u""), "N\xC3\xA3o encontrei o atributo: versao", 0},
+        {DocumentoComAtributos(u"versao=\"-1\" " + kId, u""), "N\xC3\xA3o encontrei o atributo: versao", 0},
     };
     for (const auto& c : casos) {
         TNFe nfe;
@@ -80,7 +59,7 @@ TEST(LerTotal, ReadsTheInvoiceTotalLeniently)
     };
     for (const auto& c : casos) {
         TNFe nfe;
-        ASSERT_EQ(Ler(nfe, Documento(u"versao=\"4.00\" " + kId,
+        ASSERT_EQ(Ler(nfe, DocumentoComAtributos(u"versao=\"4.00\" " + kId,
                                      u"<total><ICMSTot>" + c.icmsTot + u"</ICMSTot></total>")),
                   "");
         EXPECT_EQ(nfe.Total.ICMSTot.vNF.Contagem(), c.vNF) << ParaUtf8(c.icmsTot);
@@ -94,7 +73,7 @@ TEST(LerTotal, ReadsEachGroupFromItsOwnTextAndHonoursTheVersion)
                         u"<vISSRet>1.5</vISSRet><cRegTrib>5</cRegTrib></ISSQNtot>"
                         u"<retTrib><vRetPIS>0.65</vRetPIS><vRetPrev>11</vRetPrev></retTrib></total>";
     TNFe v4;
-    ASSERT_EQ(Ler(v4, Documento(u"versao=\"4.00\" " + kId, total)), "");
+    ASSERT_EQ(Ler(v4, DocumentoComAtributos(u"versao=\"4.00\" " + kId, total)), "");
     EXPECT_EQ(v4.Total.ICMSTot.vBC.Contagem(), 1000000);
     EXPECT_EQ(v4.Total.ISSQNtot.vBC.Contagem(), 400000);
     EXPECT_EQ(v4.Total.ISSQNtot.vServ.Contagem(), 500000);
@@ -105,18 +84,18 @@ TEST(LerTotal, ReadsEachGroupFromItsOwnTextAndHonoursTheVersion)
     EXPECT_EQ(v4.Total.retTrib.vRetPrev.Contagem(), 110000);
 
     TNFe v2;
-    ASSERT_EQ(Ler(v2, Documento(u"versao=\"2.00\" " + kId, total)), "");
+    ASSERT_EQ(Ler(v2, DocumentoComAtributos(u"versao=\"2.00\" " + kId, total)), "");
     EXPECT_EQ(v2.Total.ISSQNtot.vServ.Contagem(), 500000);
     EXPECT_EQ(v2.Total.ISSQNtot.dCompet, 0);
     EXPECT_EQ(v2.Total.ISSQNtot.vISSRet.Contagem(), 0);
     EXPECT_EQ(v2.Total.ISSQNtot.cRegTrib, RTISSMicroempresaMunicipal);
 
     TNFe semRegime;
-    ASSERT_EQ(Ler(semRegime, Documento(u"versao=\"3.10\" " + kId, u"<total><ISSQNtot></ISSQNtot></total>")), "");
+    ASSERT_EQ(Ler(semRegime, DocumentoComAtributos(u"versao=\"3.10\" " + kId, u"<total><ISSQNtot></ISSQNtot></total>")), "");
     EXPECT_EQ(semRegime.Total.ISSQNtot.cRegTrib, RTISSNenhum);
 
     TNFe semFechamento;
-    ASSERT_EQ(Ler(semFechamento, Documento(u"versao=\"4.00\" " + kId, u"<total><ICMSTot><vNF>1</vNF></ICMSTot>")),
+    ASSERT_EQ(Ler(semFechamento, DocumentoComAtributos(u"versao=\"4.00\" " + kId, u"<total><ICMSTot><vNF>1</vNF></ICMSTot>")),
               "");
     EXPECT_EQ(semFechamento.Total.ICMSTot.vNF.Contagem(), 0);
 }
@@ -124,10 +103,10 @@ TEST(LerTotal, ReadsEachGroupFromItsOwnTextAndHonoursTheVersion)
 TEST(LerTotal, FailuresStopTheRead)
 {
     TNFe nfe;
-    EXPECT_EQ(Ler(nfe, Documento(u"versao=\"4.00\" " + kId,
+    EXPECT_EQ(Ler(nfe, DocumentoComAtributos(u"versao=\"4.00\" " + kId,
                                  u"<total><ICMSTot><vNF>1e20</vNF></ICMSTot></total>")),
               "Floating point overflow");
-    EXPECT_EQ(Ler(nfe, Documento(u"versao=\"4.00\" " + kId,
+    EXPECT_EQ(Ler(nfe, DocumentoComAtributos(u"versao=\"4.00\" " + kId,
                                  u"<total><ISSQNtot><dCompet>2019-02-30</dCompet></ISSQNtot></total>")),
               "Invalid argument to date encode");
 }
@@ -136,7 +115,7 @@ TEST(LerXml, GroupsAfterTheItemsSeeTextThatPassedThroughTheAnsiCodePage)
 {
     TNFe nfe;
     TNFeR leitor(nfe);
-    leitor.Leitor().Arquivo(Documento(u"versao=\"4.00\" " + kId, u"<x>p\u0101o \u4E2D</x>"));
+    leitor.Leitor().Arquivo(DocumentoComAtributos(u"versao=\"4.00\" " + kId, u"<x>p\u0101o \u4E2D</x>"));
     leitor.LerXml();
     EXPECT_NE(leitor.Leitor().Arquivo().find(u"<x>pao ?</x>"), Texto::npos);
 }

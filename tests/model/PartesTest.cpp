@@ -3,29 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "LeituraDocumento.h"
+
 using namespace tallora;
+using namespace tallora::testes;
 
 namespace {
-
-const Texto kId = u"Id=\"NFe35190512345678000199550010000012341000012345\"";
-
-Texto Documento(TextoView versao, TextoView corpo)
-{
-    return u"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"" + Texto(versao) + u"\" " + kId +
-           u">" + Texto(corpo) + u"</infNFe></NFe>";
-}
-
-std::string Ler(TNFe& nfe, const Texto& texto)
-{
-    TNFeR leitor(nfe);
-    leitor.Leitor().Arquivo(texto);
-    try {
-        leitor.LerXml();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return {};
-}
 
 const Texto kEndereco = u"<xLgr>Rua S\u00E3o Bento</xLgr><nro>12</nro><xCpl>Loja 2</xCpl><xBairro>Centro</xBairro>"
                         u"<cMun>3550308</cMun><xMun>S\u00E3o Paulo</xMun><UF>SP</UF><CEP>01011-000</CEP>"
