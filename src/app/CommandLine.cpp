@@ -3,6 +3,7 @@
 #include "app/AmountFormat.h"
 #include "app/ShowCommand.h"
 #include "app/TallyEngine.h"
+#include "app/db/DatabaseComparison.h"
 #include "nfe/TalloraNFe.h"
 
 #include <QCoreApplication>
@@ -35,20 +36,28 @@ int UsageError(const QString& problem)
     return ExitUsage;
 }
 
-// The command line answers the questions of the run itself and writes messages to
-// standard error.
+// The command line answers the run's question itself (Yes when a database is given) and
+// keeps the messages for standard error until the results are printed.
 class ConsoleDialogs : public UserDialogs {
 public:
     explicit ConsoleDialogs(bool compare) : compare_(compare) {}
     bool AskYesNo(const QString&, const QString&) override { return compare_; }
-    void Inform(const QString& text, const QString&) override { WriteLine(stderr, text); }
-    void ShowError(const QString& text, const QString&) override { WriteLine(stderr, text); }
+    void Inform(const QString& text, const QString&) override { pending_ << text; }
+    void ShowError(const QString& text, const QString&) override { pending_ << text; }
     void ProcessEvents() override {}
     void BeginWait() override {}
     void EndWait() override {}
+    void Flush()
+    {
+        std::fflush(stdout);
+        for (const QString& text : pending_)
+            WriteLine(stderr, text);
+        pending_.clear();
+    }
 
 private:
     bool compare_;
+    QStringList pending_;
 };
 
 class ConsoleLabels : public ResultLabels {
@@ -135,13 +144,26 @@ int Tally(const QStringList& arguments)
         engine.Run(folder, memo1, memo2, labels, dialogs);
     } catch (const std::exception& failure) {
         PrintTally(memo1, memo2, labels, json, false);
-        std::fflush(stdout);
-        WriteLine(stderr, ErrorBoxText(failure));
+        dialogs.ShowError(ErrorBoxText(failure), QString());
+        dialogs.Flush();
         return ExitFailure;
     }
-    (void)database;
+    // The comparison runs as if the user had answered Yes when a database is given.
+    auto outcome = DatabaseComparison::Outcome::Declined;
+    if (hasDatabase) {
+        try {
+            DatabaseComparison comparison(engine.Locale());
+            outcome = comparison.Run(memo1, memo2, database, dialogs);
+        } catch (const std::exception& failure) {
+            PrintTally(memo1, memo2, labels, json, true);
+            dialogs.ShowError(ErrorBoxText(failure), QString());
+            dialogs.Flush();
+            return ExitFailure;
+        }
+    }
     PrintTally(memo1, memo2, labels, json, true);
-    return ExitOk;
+    dialogs.Flush();
+    return outcome == DatabaseComparison::Outcome::ConnectionFailed ? ExitFailure : ExitOk;
 }
 
 } // namespace
@@ -163,12 +185,21 @@ QString UsageText()
         "         the number format of the user's locale (LC_ALL, LC_NUMERIC, LANG).\n"
         "  --json            print one JSON object instead:\n"
         "                    {\"listing\", \"right\", \"documents\", \"duplicates\", \"total\"}\n"
+        "  --database FILE   then compare every listed line with the sales database FILE\n"
+        "                    (a Firebird database file; table tvendanfce); a line whose\n"
+        "                    recorded total differs adds \"Valor diferente NUMBER\" to the\n"
+        "                    duplicate lines. User name and password: TALLORA_DB_USER and\n"
+        "                    TALLORA_DB_PASSWORD, or the settings file\n"
+        "                    ~/.config/talloraxml/database.conf (user = ..., password = ...;\n"
+        "                    readable by its owner only), else SYSDBA and Firebird's stock\n"
+        "                    password.\n"
         "\n"
         "show     Reads FILE as the tally does and prints every document's whole model\n"
         "         as a JSON array (see 'talloraxml show --help').\n"
         "\n"
-        "Exit status: 0 when the run completes, 1 when it fails (the lines listed so far\n"
-        "are printed, the message goes to standard error), 2 for a usage error.\n");
+        "Exit status: 0 when the run completes, 1 when it fails or the database cannot be\n"
+        "opened (the lines listed so far are printed, the message goes to standard\n"
+        "error), 2 for a usage error.\n");
 }
 
 int RunCommandLine(const QStringList& arguments)

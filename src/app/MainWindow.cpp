@@ -2,6 +2,7 @@
 
 #include "app/PlainTextPane.h"
 #include "app/WidgetDialogs.h"
+#include "app/db/DatabaseComparison.h"
 #include "nfe/TalloraNFe.h"
 
 #include <QCoreApplication>
@@ -119,6 +120,7 @@ TFTalloraXML::TFTalloraXML(UserDialogs* dialogs, FileDialogs* fileDialogs, QWidg
     memo2Pane_ = new PlainTextPane(Memo2);
     TalloraNFe1 = std::make_unique<TTalloraNFe>();
     engine_ = std::make_unique<TallyEngine>(*TalloraNFe1);
+    comparison_ = std::make_unique<DatabaseComparison>(engine_->Locale());
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -154,11 +156,13 @@ void TFTalloraXML::Show(const QString& count, const QString& duplicates, const Q
 
 void TFTalloraXML::BtnTalloraClick()
 {
+    // The tally, then the comparison with the sales database; a failure of either is
+    // shown in the error box, and what the panes received stays.
     try {
         engine_->Run(EdtCaminho->text(), *memo1Pane_, *memo2Pane_, *this, *dialogs_);
+        comparison_->Run(*memo1Pane_, *memo2Pane_, EdtBase->text(), *dialogs_);
     } catch (const std::exception& failure) {
         dialogs_->ShowError(ErrorBoxText(failure), QCoreApplication::applicationName());
-        return;
     }
 }
 

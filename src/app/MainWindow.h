@@ -17,6 +17,7 @@ class QPushButton;
 namespace tallora {
 
 class PlainTextPane;
+class DatabaseComparison;
 class TTalloraNFe;
 
 // The folder and file dialogs of the window, replaceable by tests.
@@ -67,6 +68,7 @@ private:
     FileDialogs* fileDialogs_;
     std::unique_ptr<TTalloraNFe> TalloraNFe1;
     std::unique_ptr<TallyEngine> engine_;
+    std::unique_ptr<DatabaseComparison> comparison_;
     PlainTextPane* memo1Pane_;
     PlainTextPane* memo2Pane_;
 };

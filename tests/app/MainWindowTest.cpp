@@ -117,8 +117,11 @@ TEST(MainWindow, TallyButtonFillsThePanesAndLabelsAndShowsFailures)
     QTest::mouseClick(window.BtnTallora, Qt::LeftButton);
     EXPECT_EQ(window.LblDuplicados->text(), "1");
 
+    // Every completed run offers the comparison; a failed one does not.
+    EXPECT_EQ(dialogs.asked, QStringList(3, "Deseja comparar os registros com o banco de dados?"));
     folder.Write("broken.xml", "<NFe><infNFe versao=\"4.00\"></infNFe></NFe>");
     QTest::mouseClick(window.BtnTallora, Qt::LeftButton);
+    EXPECT_EQ(dialogs.asked.size(), 3);
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(dialogs.errors[0], QCoreApplication::applicationName() + ": " +
                                      QString::fromUtf8("N\xC3\xA3o encontrei o atributo: Id."));

@@ -1,0 +1,263 @@
+#include "app/db/DatabaseComparison.h"
+
+#include "app/AmountFormat.h"
+#include "app/db/DatabaseSettings.h"
+#include "util/Excecoes.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Connecting to a database file on this machine
+// ---------------------------------------------
+// The database name is the file's absolute path, with no host: the Firebird client
+// library (libfbclient, through Qt's QIBASE driver) then skips its Remote provider and
+// opens the file with its embedded engine (the Engine12 provider of
+// firebird3.0-server-core); no server runs. The path is made absolute because Firebird
+// takes a bare name such as "vendas" for an alias of databases.conf, not a file in the
+// current folder.
+//
+// What the embedded engine needs on this machine (Firebird 3.0.11, Debian 12):
+// - The process must be able to read and write the database file itself.
+// - User name and password are not checked against a security database: the embedded
+//   engine trusts the name it is given (it decides SQL privileges) and ignores the
+//   password. Wrong credentials fail only against a server.
+// - A lock folder, by default /tmp/firebird, which the first process that uses the engine
+//   creates with mode 0770 for its own user. A process of another user then fails to
+//   attach with "operating system directive access failed - Permission denied -
+//   /tmp/firebird/". Root is never refused. So when the default folder exists and this
+//   user cannot use it, and FIREBIRD_LOCK is not set, FIREBIRD_LOCK is pointed to a folder
+//   of this user ($XDG_RUNTIME_DIR/firebird, else <temp>/firebird-<uid>), which the engine
+//   creates. This is safe: with the default ServerMode (Super) each engine instance locks
+//   the database file itself, so a second process cannot open a file that another
+//   process holds, whatever lock folder it uses ("Database already opened with engine
+//   instance, incompatible with current").
+// - The same file lock means that while this program is connected (the connection stays
+//   open after a comparison), no other process can open that database file.
+//
+// The statement
+// -------------
+// The number and the series digit are bound as parameters, so no piece of a line ever
+// becomes part of the statement's text. They are bound as text, through an explicit
+// CAST(? AS VARCHAR(n) CHARACTER SET UTF8), so that Firebird compares them exactly as it
+// compares a quoted literal such as '000001234' (a text of the connection's character
+// set, UTF8): against a text column as text, against a numeric column by its own
+// conversion of the text to a number, which raises "conversion error from string" for a
+// text that is no number. Parameters without the cast take the type of the column, and
+// then the driver, not Firebird, converts the text: against an integer column an empty
+// piece or a quotation mark silently becomes 0 and finds the sale with number or series
+// 0, where the literal fails. With the cast, the answers and the errors of both forms
+// were the same in every case we tried (integer and varchar columns; padded, non-numeric,
+// empty and quoted pieces).
+//
+// The statement text never changes, so it is prepared once per comparison, at the first
+// line (a comparison of an empty pane runs no statement), and executed once per line. All
+// look-ups of one comparison run in one transaction (the database is only read), ended
+// when the comparison ends. 10,000 look-ups in a table of 100,000 sales take about 0.14 s
+// this way, against 0.8 s for isql-fb running the same selects (bench/comparison).
+// Preparing anew for every line and letting the driver end a transaction after every
+// statement took 4 to 15 s.
+
+namespace tallora {
+
+namespace {
+
+const QString kStatement = QStringLiteral(
+    "select valortotalnfce from tvendanfce"
+    " where numeronfcce = cast(? as varchar(9) character set utf8)"
+    " and serie = cast(? as varchar(1) character set utf8)");
+
+std::atomic<int> connectionCounter{0};
+
+[[noreturn]] void FailWith(const QSqlError& error)
+{
+    QString message = error.text().trimmed();
+    if (message.isEmpty())
+        message = QStringLiteral("Erro no banco de dados.");
+    throw Exception(message.toStdString());
+}
+
+// Characters first..first+count-1 of a line, counted from 1; what exists of them. Never a
+// null string: the driver binds a null string as SQL NULL, and the piece of a short line
+// is an empty text, as the literal '' would be.
+QString Piece(const QString& line, int first, int count)
+{
+    QString piece = line.mid(first - 1, count);
+    if (piece.isNull())
+        piece = QString(QLatin1String(""));
+    return piece;
+}
+
+} // namespace
+
+const QString DatabaseComparison::kQuestion = QStringLiteral("Deseja comparar os registros com o banco de dados?");
+const QString DatabaseComparison::kCaption = QStringLiteral("Tallora XML");
+const QString DatabaseComparison::kConnectionFailed = QStringLiteral("Falha na conexão com o banco de dados.");
+const QString DatabaseComparison::kDifferentValue = QStringLiteral("Valor diferente ");
+
+void DatabaseComparison::PrepareEmbeddedEngine()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+            return;
+        const char* const standard = "/tmp/firebird";
+        struct stat status {};
+        if (::stat(standard, &status) != 0 || ::access(standard, R_OK | W_OK | X_OK) == 0)
+            return;  // absent (the engine creates it for this user) or usable
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir()
+                                   ? runtime + QStringLiteral("/firebird")
+                                   : QDir::tempPath() + QStringLiteral("/firebird-") + QString::number(::getuid());
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    });
+}
+
+DatabaseComparison::DatabaseComparison(QLocale locale)
+    : locale_(std::move(locale)),
+      connectionName_(QStringLiteral("tallora-comparison-") + QString::number(++connectionCounter))
+{
+    PrepareEmbeddedEngine();
+    ADConnectionXML = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName_);
+}
+
+DatabaseComparison::~DatabaseComparison()
+{
+    Disconnect();
+    ADConnectionXML = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+bool DatabaseComparison::IsConnected() const
+{
+    return ADConnectionXML.isOpen();
+}
+
+QString DatabaseComparison::ValueText(const QVariant& value, const QLocale& locale)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FormatAmount(value.toDouble(), locale);
+    default:
+        return value.toString();
+    }
+}
+
+void DatabaseComparison::Disconnect()
+{
+    if (ADQVazio) {
+        ADQVazio->finish();
+        ADQVazio.reset();
+    }
+    if (ADConnectionXML.isOpen())
+        ADConnectionXML.close();
+}
+
+bool DatabaseComparison::Connect(const QString& databasePath)
+{
+    // Read before anything changes: an unusable settings file stops here with its message.
+    const DatabaseSettings settings = DatabaseSettings::Load();
+
+    Disconnect();
+    // Clear every parameter of an earlier comparison, then set this one's.
+    ADConnectionXML.setHostName(QString());
+    ADConnectionXML.setPort(-1);
+    ADConnectionXML.setConnectOptions(QString());
+    ADConnectionXML.setDatabaseName(QFileInfo(databasePath).absoluteFilePath());
+    ADConnectionXML.setUserName(settings.UserName());
+    ADConnectionXML.setPassword(settings.Password());
+
+    const bool opened = ADConnectionXML.open();
+    // The open connection no longer needs the password; nobody can read it back.
+    ADConnectionXML.setPassword(QString());
+    return opened && ADConnectionXML.isOpen();
+}
+
+void DatabaseComparison::Compare(const TextPane& memo1, TextPane& memo2)
+{
+    ADQVazio = std::make_unique<QSqlQuery>(ADConnectionXML);
+    ADQVazio->setForwardOnly(true);
+    // Numbers arrive as numbers (never as decimal text), so ValueText formats them.
+    ADQVazio->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+
+    if (!ADConnectionXML.transaction())
+        FailWith(ADConnectionXML.lastError());
+    const auto fail = [this](const QSqlError& error) {
+        ADQVazio->finish();
+        ADConnectionXML.rollback();
+        FailWith(error);
+    };
+
+    bool prepared = false;
+    const int count = memo1.LineCount();
+    for (int i = 0; i < count; ++i) {
+        const QString line = memo1.Line(i);
+        const QString number = Piece(line, 26, 9);
+        if (!prepared) {
+            if (!ADQVazio->prepare(kStatement))
+                fail(ADQVazio->lastError());
+            prepared = true;
+        }
+        ADQVazio->finish();
+        ADQVazio->bindValue(0, number);
+        ADQVazio->bindValue(1, Piece(line, 25, 1));
+        if (!ADQVazio->exec())
+            fail(ADQVazio->lastError());
+
+        QString recorded;
+        if (ADQVazio->next())
+            recorded = ValueText(ADQVazio->value(0), locale_);
+        else if (ADQVazio->lastError().isValid())
+            fail(ADQVazio->lastError());  // Firebird's conversion errors arrive with the fetch
+
+        if (recorded != Piece(line, 80, 20))
+            memo2.AppendLine(kDifferentValue + number);
+    }
+    ADQVazio->finish();
+    ADConnectionXML.commit();
+}
+
+DatabaseComparison::Outcome DatabaseComparison::Run(const TextPane& memo1, TextPane& memo2,
+                                                    const QString& databasePath, UserDialogs& dialogs)
+{
+    if (!dialogs.AskYesNo(kQuestion, kCaption))
+        return Outcome::Declined;
+    if (databasePath.isEmpty())
+        return Outcome::NoDatabase;
+    // A folder does not count; a link counts as the file it points to.
+    if (!QFileInfo(databasePath).isFile())
+        return Outcome::NoDatabase;
+
+    bool connected;
+    {
+        WaitCursor wait(dialogs);
+        connected = Connect(databasePath);
+    }
+    if (!connected) {
+        dialogs.Inform(kConnectionFailed, kCaption);
+        return Outcome::ConnectionFailed;
+    }
+
+    WaitCursor wait(dialogs);
+    Compare(memo1, memo2);
+    return Outcome::Compared;
+}
+
+} // namespace tallora

@@ -1,0 +1,80 @@
+#pragma once
+// The comparison of the listing with the point-of-sale system's sales database.
+//
+// After a tally run the user may compare every line of the left pane with the sale that
+// the point-of-sale system recorded in its Firebird database file (table tvendanfce):
+// each line is looked up by its invoice number (characters 26-34) and the last digit of
+// its series (character 25), and a line whose recorded total, as text, differs from the
+// value shown in the line (characters 80-99) gets "Valor diferente " and its number in
+// the right pane. The database is only read.
+//
+// The object owns the connection and the query. Both stay open after a comparison, until
+// the next comparison closes them or the object is destroyed.
+#include "app/TextPane.h"
+#include "app/UserDialogs.h"
+
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class QSqlQuery;
+
+namespace tallora {
+
+class DatabaseComparison {
+public:
+    // How a comparison ended.
+    enum class Outcome {
+        Declined,          // the user answered No
+        NoDatabase,        // the database field is empty or names no file: nothing shown
+        ConnectionFailed,  // "Falha na conexão com o banco de dados." was shown
+        Compared,          // every line was looked up
+    };
+
+    // Amounts from the database are rendered in this locale, as the listing renders them.
+    explicit DatabaseComparison(QLocale locale = QLocale::system());
+    ~DatabaseComparison();
+    DatabaseComparison(const DatabaseComparison&) = delete;
+    DatabaseComparison& operator=(const DatabaseComparison&) = delete;
+
+    // The comparison: asks the user, checks the database path, connects with the
+    // credentials of DatabaseSettings::Load() and looks up every line of memo1, appending
+    // to memo2. A failure while a line is looked up throws tallora::Exception with the
+    // database's message; what was appended to memo2 stays. An unusable settings file
+    // throws tallora::Exception before any connection is made.
+    Outcome Run(const TextPane& memo1, TextPane& memo2, const QString& databasePath, UserDialogs& dialogs);
+
+    // True while the connection of the last comparison is open.
+    bool IsConnected() const;
+
+    // The text a database value is compared as: a number in the listing's amount format
+    // (Brazilian settings: 1.234,50), a null value as empty text, any other value (a text
+    // column) as it stands.
+    static QString ValueText(const QVariant& value, const QLocale& locale);
+
+    // Makes the embedded Firebird engine usable by the current user: points FIREBIRD_LOCK
+    // to a lock folder of this user when the shared one belongs to another (see the .cpp).
+    // The constructor calls it; programs that start isql-fb or open databases through the
+    // same driver before a comparison call it first, so that all share one lock folder.
+    static void PrepareEmbeddedEngine();
+
+    static const QString kQuestion;
+    static const QString kCaption;
+    static const QString kConnectionFailed;
+    static const QString kDifferentValue;
+
+private:
+    void Disconnect();
+    bool Connect(const QString& databasePath);
+    void Compare(const TextPane& memo1, TextPane& memo2);
+
+    QLocale locale_;
+    QString connectionName_;
+    QSqlDatabase ADConnectionXML;          // the connection
+    std::unique_ptr<QSqlQuery> ADQVazio;   // the look-up query
+};
+
+} // namespace tallora

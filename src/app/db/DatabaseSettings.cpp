@@ -1,0 +1,139 @@
+#include "app/db/DatabaseSettings.h"
+
+#include "util/Excecoes.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <sys/stat.h>
+
+namespace tallora {
+
+namespace {
+
+const char* const kUserVariable = "TALLORA_DB_USER";
+const char* const kPasswordVariable = "TALLORA_DB_PASSWORD";
+const char* const kSettingsVariable = "TALLORA_DB_SETTINGS";
+
+[[noreturn]] void Fail(const QString& message)
+{
+    throw Exception(message.toStdString());
+}
+
+QString Quoted(const QString& path)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+}
+
+std::optional<QString> FromEnvironment(const char* name)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        return std::nullopt;
+    return qEnvironmentVariable(name);
+}
+
+struct FileValues {
+    std::optional<QString> userName;
+    std::optional<QString> password;
+};
+
+// Reads the settings file. The permission check is made on the open file, so the
+// file that is checked is the file that is read.
+FileValues ReadSettingsFile(const QString& path, bool mustExist)
+{
+    FileValues values;
+    QFile file(path);
+    if (!file.exists()) {
+        if (mustExist)
+            Fail(QStringLiteral("O arquivo de configuração do banco de dados %1, indicado em %2, não existe.")
+                     .arg(Quoted(path), QLatin1String(kSettingsVariable)));
+        return values;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("Não foi possível ler o arquivo de configuração do banco de dados %1: %2")
+                 .arg(Quoted(path), file.errorString()));
+
+    struct stat status {};
+    if (::fstat(file.handle(), &status) != 0)
+        Fail(QStringLiteral("Não foi possível ler o arquivo de configuração do banco de dados %1: %2")
+                 .arg(Quoted(path), QString::fromLocal8Bit(std::strerror(errno))));
+    if (!S_ISREG(status.st_mode))
+        Fail(QStringLiteral("O arquivo de configuração do banco de dados %1 não é um arquivo comum.").arg(Quoted(path)));
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        Fail(QStringLiteral("O arquivo de configuração do banco de dados %1 guarda a senha e pode ser lido ou "
+                            "alterado por outros usuários; ele não será usado. Deixe o acesso só para o dono "
+                            "com: chmod 600 %1")
+                 .arg(Quoted(path)));
+
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        Fail(QStringLiteral("Não foi possível ler o arquivo de configuração do banco de dados %1: %2")
+                 .arg(Quoted(path), file.errorString()));
+
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const QString key = equals < 0 ? QString() : line.left(equals).trimmed().toLower();
+        const QString value = equals < 0 ? QString() : line.mid(equals + 1).trimmed();
+        if (key == QLatin1String("user"))
+            values.userName = value;
+        else if (key == QLatin1String("password"))
+            values.password = value;
+        else
+            // The line itself is not repeated: it may be a password written without its key.
+            Fail(QStringLiteral("A linha %1 do arquivo de configuração do banco de dados %2 não foi entendida; "
+                                "as linhas aceitas são \"user = NOME\" e \"password = SENHA\".")
+                     .arg(i + 1)
+                     .arg(Quoted(path)));
+    }
+    return values;
+}
+
+} // namespace
+
+DatabaseSettings::DatabaseSettings()
+    : userName_(QString::fromLatin1(kDefaultUserName)), password_(QString::fromLatin1(kDefaultPassword))
+{
+}
+
+QString DatabaseSettings::DefaultSettingsFilePath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.config");
+    return folder + QStringLiteral("/talloraxml/database.conf");
+}
+
+QString DatabaseSettings::SettingsFilePath()
+{
+    const QString named = qEnvironmentVariable(kSettingsVariable);
+    return named.isEmpty() ? DefaultSettingsFilePath() : named;
+}
+
+DatabaseSettings DatabaseSettings::Load()
+{
+    const bool named = !qEnvironmentVariable(kSettingsVariable).isEmpty();
+    const FileValues file = ReadSettingsFile(SettingsFilePath(), named);
+
+    DatabaseSettings settings;
+    if (auto user = FromEnvironment(kUserVariable))
+        settings.userName_ = *user;
+    else if (file.userName)
+        settings.userName_ = *file.userName;
+    if (auto password = FromEnvironment(kPasswordVariable))
+        settings.password_ = *password;
+    else if (file.password)
+        settings.password_ = *file.password;
+    return settings;
+}
+
+} // namespace tallora

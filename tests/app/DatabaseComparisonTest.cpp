@@ -1,0 +1,714 @@
+// The comparison with the sales database, on real Firebird database files that each test
+// creates with isql-fb and that the comparison opens through the embedded engine.
+#include "app/db/DatabaseComparison.h"
+#include "app/db/DatabaseSettings.h"
+#include "util/Excecoes.h"
+
+#include "DatabaseTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace tallora {
+namespace {
+
+using testing::AccessKey;
+using testing::CreateDatabase;
+using testing::EnvironmentGuard;
+using testing::ListingLine;
+using testing::RecordingDialogs;
+using testing::WatchedPane;
+
+const QLocale kBrazil(QLocale::Portuguese, QLocale::Brazil);
+
+// The sales table as the point-of-sale system keeps it: number and series as integers.
+const QString kIntegerTable = QStringLiteral(
+    "create table tvendanfce (idvenda integer not null primary key, numeronfcce integer, serie integer,"
+    " datavenda timestamp, valortotalnfce numeric(15,2));\n");
+
+// The same with number and series kept as text.
+const QString kTextTable = QStringLiteral(
+    "create table tvendanfce (idvenda integer not null primary key, numeronfcce varchar(9), serie varchar(3),"
+    " datavenda timestamp, valortotalnfce numeric(18,2));\n");
+
+QString Different(const QString& number)
+{
+    return DatabaseComparison::kDifferentValue + number;
+}
+
+class DatabaseComparisonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        // isql-fb, started by the tests, then uses the same lock folder as the comparison.
+        DatabaseComparison::PrepareEmbeddedEngine();
+        // No credentials of the machine: an empty settings file, no variables.
+        settingsFile_ = dir_.filePath(QStringLiteral("database.conf"));
+        testing::WriteFile(settingsFile_, QByteArray(), testing::kOwnerOnly);
+        env_.Set("TALLORA_DB_SETTINGS", settingsFile_);
+        env_.Unset("TALLORA_DB_USER");
+        env_.Unset("TALLORA_DB_PASSWORD");
+    }
+
+    QString Database(const QString& name, const QString& statements)
+    {
+        const QString path = dir_.filePath(name);
+        CreateDatabase(path, statements);
+        return path;
+    }
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+    QString settingsFile_;
+    EnvironmentGuard env_;
+};
+
+TEST_F(DatabaseComparisonTest, ReportsEveryLineWhoseRecordedTotalDiffers)
+{
+    const QString database = Database(QStringLiteral("vendas.fdb"), kIntegerTable + QStringLiteral(
+        "insert into tvendanfce values (1, 1234, 1, '2023-03-01 10:00', 1234.50);\n"
+        "insert into tvendanfce values (2, 1235, 1, '2023-03-01 10:05', 0.10);\n"
+        "insert into tvendanfce values (3, 1236, 1, '2023-03-01 10:09', 1000000);\n"
+        "insert into tvendanfce values (4, 1237, 2, '2023-03-01 10:11', 57.90);\n"
+        "insert into tvendanfce values (5, 1238, 1, '2023-03-01 10:12', null);\n"
+        "insert into tvendanfce values (6, 1239, 1, '2023-03-01 10:13', -12.30);\n"
+        "insert into tvendanfce values (7, 1240, 1, '2023-03-01 10:14', 1234567890123.45);\n"));
+
+    struct Case {
+        QString line;
+        bool reported;
+        const char* why;
+    };
+    const QString key1234 = AccessKey("001", "000001234");
+    const QString key1238 = AccessKey("001", "000001238");
+    const std::vector<Case> cases = {
+        {ListingLine(key1234, "1.234,50"), false, "equal text"},
+        {ListingLine(key1234, "1234,50"), true, "no thousands separator"},
+        {ListingLine(key1234, "1.234,5"), true, "one decimal"},
+        {ListingLine(key1234, "1.234.50"), true, "wrong decimal separator"},
+        {ListingLine(AccessKey("001", "000001235"), "0,10"), false, "below one"},
+        {ListingLine(AccessKey("001", "000001236"), "1.000.000,00"), false, "two separators"},
+        {ListingLine(AccessKey("001", "000001239"), "-12,30"), false, "negative"},
+        {ListingLine(AccessKey("001", "000009999"), "5,00"), true, "no such sale"},
+        {ListingLine(AccessKey("001", "000001237"), "57,90"), true, "sale of series 2 only"},
+        {ListingLine(AccessKey("002", "000001237"), "57,90"), false, "series digit matches"},
+        {ListingLine(AccessKey("992", "000001237"), "57,90"), false, "only the last series digit counts"},
+        {ListingLine(key1238, "0,00"), true, "null total against a value"},
+        // Shorter than 80 characters: the value piece is empty.
+        {ListingLine(key1238, QString()).left(79), false, "null total against nothing"},
+        {ListingLine(key1234, QString()).left(79), true, "value against nothing"},
+        {ListingLine(key1234, "1.2").left(81), true, "value against a partial value"},
+        // Characters 80 to 99 are compared, not one more.
+        {ListingLine(AccessKey("001", "000001240"), "1.234.567.890.123,45xyz"), false, "tail past 99"},
+        {ListingLine(AccessKey("001", "000001240"), "1.234.567.890.123,4"), true, "one character short"},
+    };
+
+    DatabaseComparison comparison(kBrazil);
+    for (const Case& c : cases) {
+        MemoryPane memo1, memo2;
+        memo1.AppendLine(c.line);
+        RecordingDialogs dialogs;
+        EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared) << c.why;
+        EXPECT_EQ(memo2.Lines(), c.reported ? QStringList{Different(c.line.mid(25, 9))} : QStringList()) << c.why;
+    }
+
+    // All lines in one comparison: one output line per reported line, in the order of the
+    // listing, after what the right pane already held.
+    MemoryPane memo1;
+    QStringList expected = {QStringLiteral("000000001")};  // a duplicate line of the tally
+    for (const Case& c : cases) {
+        memo1.AppendLine(c.line);
+        if (c.reported)
+            expected << Different(c.line.mid(25, 9));
+    }
+    RecordingDialogs dialogs;
+    WatchedPane memo2(dialogs);
+    memo2.MemoryPane::AppendLine(QStringLiteral("000000001"));
+    EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
+    EXPECT_EQ(memo2.Lines(), expected);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, "question");
+    EXPECT_EQ(dialogs.messages[0].text, "Deseja comparar os registros com o banco de dados?");
+    EXPECT_EQ(dialogs.messages[0].caption, "Tallora XML");
+    EXPECT_FALSE(memo2.appendedWithoutWait) << "look-ups ran without the wait cursor";
+    EXPECT_EQ(dialogs.waitDepth, 0);
+    EXPECT_TRUE(comparison.IsConnected()) << "the connection stays open after the comparison";
+}
+
+TEST_F(DatabaseComparisonTest, PiecesOfTheLineAreDataNeverStatement)
+{
+    // Number and series as text columns: a quotation mark is an ordinary character.
+    const QString database = Database(QStringLiteral("texto.fdb"), kTextTable + QStringLiteral(
+        "insert into tvendanfce values (1, '00''001234', '''', '2023-03-01', 10.00);\n"
+        "insert into tvendanfce values (2, '000001234', '1', '2023-03-01', 10.00);\n"
+        "insert into tvendanfce values (4, '000001234', '001', '2023-03-01', 99.00);\n"
+        "insert into tvendanfce values (3, '1234', '1', '2023-03-01', 99.00);\n"));
+
+    MemoryPane memo1;
+    memo1.SetLines({
+        // Quotation marks at key positions 25 (series digit) and 28 (in the number).
+        ListingLine(AccessKey("00'", "00'001234"), "10,00"),
+        // Nine characters that would close the literal and widen the condition.
+        ListingLine(AccessKey("001", "1' or '1'"), "10,00"),
+        ListingLine(AccessKey("001", "00''00123"), "10,00"),
+        // Text columns compare as text: '000001234' is not '1234', series '1' is not '001'.
+        ListingLine(AccessKey("001", "000001234"), "10,00"),
+        ListingLine(AccessKey("001", "000001234"), "99,00"),
+    });
+    RecordingDialogs dialogs;
+    MemoryPane memo2;
+    DatabaseComparison comparison(kBrazil);
+    EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
+    EXPECT_EQ(memo2.Lines(), QStringList({Different("1' or '1'"), Different("00''00123"), Different("000001234")}));
+}
+
+TEST_F(DatabaseComparisonTest, IntegerNumberColumnConvertsTheTextAsFirebirdDoes)
+{
+    // Against integer columns Firebird turns the text into a number: '000001234' finds
+    // 1234, and a text that is no number is an error, not the sale with number 0.
+    const QString database = Database(QStringLiteral("inteiro.fdb"), kIntegerTable + QStringLiteral(
+        "insert into tvendanfce values (1, 1234, 1, null, 10.00);\n"
+        "insert into tvendanfce values (2, 0, 0, null, 10.00);\n"));
+
+    struct Case {
+        QString line;
+        QString error;  // empty: compared without error
+    };
+    const std::vector<Case> cases = {
+        {ListingLine(AccessKey("001", "000001234"), "10,00"), {}},
+        {ListingLine(AccessKey("00'", "000001234"), "10,00"), "conversion error from string \"'\""},
+        {ListingLine(AccessKey("000", "00000000'"), "10,00"), "conversion error from string \"00000000'\""},
+        {QStringLiteral("linha digitada"), "conversion error from string \"\""},
+    };
+    DatabaseComparison comparison(kBrazil);
+    for (const Case& c : cases) {
+        MemoryPane memo1, memo2;
+        memo1.AppendLine(c.line);
+        RecordingDialogs dialogs;
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
+            EXPECT_TRUE(memo2.Lines().isEmpty()) << c.line.toStdString();
+        } else {
+            try {
+                comparison.Run(memo1, memo2, database, dialogs);
+                ADD_FAILURE() << "no error for " << c.line.toStdString();
+            } catch (const Exception& failure) {
+                EXPECT_NE(std::string(failure.what()).find(c.error.toStdString()), std::string::npos) << failure.what();
+            }
+        }
+        EXPECT_EQ(dialogs.waitDepth, 0);
+    }
+}
+
+TEST_F(DatabaseComparisonTest, NumbersRenderAsTheListingAndTextStandsAsItIs)
+{
+    struct Case {
+        const char* column;
+        const char* stored;
+        QString shown;  // the listing's value piece
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"numeric(15,2)", "1234.5", "1.234,50", false},
+        {"numeric(18,4)", "0.1", "0,10", false},
+        {"numeric(18,4)", "1234.5678", "1.234,57", false},
+        {"double precision", "1234.5", "1.234,50", false},
+        {"integer", "1234", "1.234,00", false},
+        {"bigint", "1234567", "1.234.567,00", false},
+        {"varchar(20)", "'1.234,50'", "1.234,50", false},
+        {"varchar(20)", "'1234.50'", "1.234,50", true},
+        {"varchar(20)", "'1.234,50 '", "1.234,50", true},
+    };
+    std::vector<std::pair<QString, QString>> databases;
+    for (const Case& c : cases)
+        databases.emplace_back(Path(QStringLiteral("tipo%1.fdb").arg(databases.size() + 1)), QStringLiteral(
+            "create table tvendanfce (numeronfcce integer, serie integer, valortotalnfce %1);\n"
+            "insert into tvendanfce values (1234, 1, %2);\n").arg(QLatin1String(c.column), QLatin1String(c.stored)));
+    testing::CreateDatabases(databases);
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const QString& database = databases[i].first;
+        MemoryPane memo1, memo2;
+        memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), c.shown));
+        RecordingDialogs dialogs;
+        DatabaseComparison comparison(kBrazil);
+        EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
+        EXPECT_EQ(memo2.LineCount(), c.reported ? 1 : 0) << c.column << " " << c.stored << " vs " << c.shown.toStdString();
+    }
+}
+
+TEST_F(DatabaseComparisonTest, EndsSilentlyWithoutAnswerOrDatabaseFile)
+{
+    const QString database = Database(QStringLiteral("vendas.fdb"), kIntegerTable);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("pasta.fdb")));
+    ASSERT_TRUE(QFile::link(database, Path(QStringLiteral("atalho.fdb"))));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("sumiu.fdb")), Path(QStringLiteral("quebrado.fdb"))));
+
+    struct Case {
+        bool answer;
+        QString path;
+        DatabaseComparison::Outcome outcome;
+    };
+    using O = DatabaseComparison::Outcome;
+    const std::vector<Case> cases = {
+        {false, database, O::Declined},
+        {true, QString(), O::NoDatabase},
+        {true, Path(QStringLiteral("nao-existe.fdb")), O::NoDatabase},
+        {true, Path(QStringLiteral("pasta.fdb")), O::NoDatabase},
+        {true, Path(QStringLiteral("quebrado.fdb")), O::NoDatabase},
+        {true, Path(QStringLiteral("atalho.fdb")), O::Compared},
+    };
+    for (const Case& c : cases) {
+        MemoryPane memo1, memo2;
+        memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
+        RecordingDialogs dialogs(c.answer);
+        DatabaseComparison comparison(kBrazil);
+        EXPECT_EQ(comparison.Run(memo1, memo2, c.path, dialogs), c.outcome) << c.path.toStdString();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << "only the question: " << c.path.toStdString();
+        EXPECT_EQ(dialogs.messages[0].kind, "question");
+        EXPECT_EQ(comparison.IsConnected(), c.outcome == O::Compared);
+        EXPECT_EQ(memo2.LineCount(), c.outcome == O::Compared ? 1 : 0);
+    }
+}
+
+TEST_F(DatabaseComparisonTest, FileThatIsNoDatabaseFailsToConnectWithOneMessage)
+{
+    testing::WriteFile(Path(QStringLiteral("texto.fdb")), "select * from tvendanfce;\n", testing::kOwnerOnly);
+    testing::WriteFile(Path(QStringLiteral("vazio.fdb")), QByteArray(), testing::kOwnerOnly);
+    QByteArray page(8192, '\0');
+    page[0] = 1;  // the first byte of a header page, and nothing else of one
+    testing::WriteFile(Path(QStringLiteral("pagina.fdb")), page, testing::kOwnerOnly);
+    const QString good = Database(QStringLiteral("vendas.fdb"), kIntegerTable);
+
+    DatabaseComparison comparison(kBrazil);
+    for (const QString name : {"texto.fdb", "vazio.fdb", "pagina.fdb"}) {
+        MemoryPane memo1, memo2;
+        memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
+        memo2.AppendLine(QStringLiteral("000000001"));
+        RecordingDialogs dialogs;
+        EXPECT_EQ(comparison.Run(memo1, memo2, Path(name), dialogs), DatabaseComparison::Outcome::ConnectionFailed)
+            << name.toStdString();
+        ASSERT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages[1].kind, "inform");
+        EXPECT_EQ(dialogs.messages[1].text, "Falha na conexão com o banco de dados.");
+        EXPECT_EQ(dialogs.messages[1].caption, "Tallora XML");
+        EXPECT_EQ(dialogs.messages[1].waitDepth, 0) << "the message box comes after the wait cursor";
+        EXPECT_EQ(memo2.Lines(), QStringList{QStringLiteral("000000001")});
+        EXPECT_FALSE(comparison.IsConnected());
+
+        // The same object connects to a good database afterwards.
+        RecordingDialogs again;
+        EXPECT_EQ(comparison.Run(memo1, memo2, good, again), DatabaseComparison::Outcome::Compared);
+    }
+}
+
+// A left pane that runs an action when a given line is read, to change the database
+// while the comparison is under way.
+class PaneWithAction : public TextPane {
+public:
+    PaneWithAction(QStringList lines, int at, std::function<void()> action)
+        : at_(at), action_(std::move(action))
+    {
+        pane_.SetLines(lines);
+    }
+    int LineCount() const override { return pane_.LineCount(); }
+    QString Line(int index) const override
+    {
+        if (index == at_ && action_) {
+            auto action = std::move(action_);
+            action_ = nullptr;
+            action();
+        }
+        return pane_.Line(index);
+    }
+    void AppendLine(const QString& line) override { pane_.AppendLine(line); }
+    quint64 Revision() const override { return pane_.Revision(); }
+
+private:
+    MemoryPane pane_;
+    int at_;
+    mutable std::function<void()> action_;
+};
+
+// Ends every other attachment of the database, as a server administrator would.
+void CutOtherConnections(const QString& database)
+{
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("admin"));
+        admin.setDatabaseName(database);
+        admin.setUserName(QStringLiteral("SYSDBA"));
+        admin.setPassword(QStringLiteral("masterkey"));
+        ASSERT_TRUE(admin.open()) << admin.lastError().text().toStdString();
+        QSqlQuery cut(admin);
+        ASSERT_TRUE(cut.exec(QStringLiteral(
+            "delete from mon$attachments where mon$attachment_id <> current_connection")))
+            << cut.lastError().text().toStdString();
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+}
+
+TEST_F(DatabaseComparisonTest, FailureWhileLookingUpStopsAtThatLineAndKeepsWhatWasAppended)
+{
+    const QString sales = Database(QStringLiteral("vendas.fdb"), kIntegerTable + QStringLiteral(
+        "insert into tvendanfce values (1, 1234, 1, null, 10.00);\n"));
+    const QString noTable = Database(QStringLiteral("sem-tabela.fdb"),
+        QStringLiteral("create table tvenda (numeronfcce integer, serie integer, valortotalnfce numeric(15,2));\n"));
+    const QString noColumn = Database(QStringLiteral("sem-coluna.fdb"),
+        QStringLiteral("create table tvendanfce (numeronfcce integer, serie integer, valor numeric(15,2));\n"));
+
+    const QStringList lines = {
+        ListingLine(AccessKey("001", "000000001"), "1,00"),
+        ListingLine(AccessKey("001", "000000002"), "2,00"),
+        QStringLiteral("linha digitada"),  // no number: Firebird cannot convert it
+        ListingLine(AccessKey("001", "000000003"), "3,00"),
+    };
+    const QStringList firstTwo = {QStringLiteral("000000099"), Different("000000001"), Different("000000002")};
+
+    struct Case {
+        const char* what;
+        QString database;
+        int cutAt;  // the line at which the connection is lost; -1: never
+        QString error;
+        QStringList memo2;
+    };
+    const std::vector<Case> cases = {
+        {"no table", noTable, -1, "Table unknown", {QStringLiteral("000000099")}},
+        {"no column", noColumn, -1, "Column unknown", {QStringLiteral("000000099")}},
+        {"rejected on the third line", sales, -1, "conversion error from string", firstTwo},
+        {"connection lost at the third line", sales, 2, "connection shutdown", firstTwo},
+    };
+    for (const Case& c : cases) {
+        PaneWithAction memo1(lines, c.cutAt, [&] { CutOtherConnections(c.database); });
+        RecordingDialogs dialogs;
+        WatchedPane memo2(dialogs);
+        memo2.MemoryPane::AppendLine(QStringLiteral("000000099"));
+        DatabaseComparison comparison(kBrazil);
+        try {
+            comparison.Run(memo1, memo2, c.database, dialogs);
+            ADD_FAILURE() << c.what << ": no failure";
+        } catch (const Exception& failure) {
+            EXPECT_NE(std::string(failure.what()).find(c.error.toStdString()), std::string::npos)
+                << c.what << ": " << failure.what();
+        }
+        EXPECT_EQ(memo2.Lines(), c.memo2) << c.what;
+        EXPECT_EQ(dialogs.messages.size(), 1u) << c.what << ": the failure is the caller's to show";
+        EXPECT_EQ(dialogs.waitDepth, 0) << c.what << ": the wait cursor ends with the failure";
+        EXPECT_FALSE(memo2.appendedWithoutWait) << c.what;
+
+        // The next comparison starts from a fresh connection.
+        MemoryPane one, right;
+        one.AppendLine(lines[0]);
+        RecordingDialogs next;
+        EXPECT_EQ(comparison.Run(one, right, sales, next), DatabaseComparison::Outcome::Compared) << c.what;
+        EXPECT_EQ(right.Lines(), QStringList{Different("000000001")}) << c.what;
+    }
+
+    // No line, no statement: a database without the table is then no failure.
+    MemoryPane empty, right;
+    RecordingDialogs dialogs;
+    DatabaseComparison comparison(kBrazil);
+    EXPECT_EQ(comparison.Run(empty, right, noTable, dialogs), DatabaseComparison::Outcome::Compared);
+}
+
+// True when isql-fb can open the database, i.e. no other engine instance holds it.
+bool IsqlCanOpen(const QString& database, const QString& folder)
+{
+    const QString script = folder + QStringLiteral("/abre.sql");
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(QStringLiteral("connect '%1' user 'SYSDBA' password 'masterkey';\nselect 1 from rdb$database;\n")
+                   .arg(database).toUtf8());
+    file.close();
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-i"), script});
+    return isql.waitForFinished(60000) && isql.exitStatus() == QProcess::NormalExit && isql.exitCode() == 0;
+}
+
+TEST_F(DatabaseComparisonTest, ConnectionStaysOpenUntilTheNextComparisonOrTheEnd)
+{
+    const QString first = Database(QStringLiteral("primeiro.fdb"), kIntegerTable);
+    const QString second = Database(QStringLiteral("segundo.fdb"), kIntegerTable);
+    MemoryPane memo1, memo2;
+    memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
+    {
+        DatabaseComparison comparison(kBrazil);
+        RecordingDialogs dialogs;
+        ASSERT_EQ(comparison.Run(memo1, memo2, first, dialogs), DatabaseComparison::Outcome::Compared);
+        // The embedded engine holds the file while the connection is open.
+        EXPECT_FALSE(IsqlCanOpen(first, dir_.path()));
+
+        ASSERT_EQ(comparison.Run(memo1, memo2, second, dialogs), DatabaseComparison::Outcome::Compared);
+        EXPECT_TRUE(IsqlCanOpen(first, dir_.path())) << "the next comparison closes the earlier connection";
+        EXPECT_FALSE(IsqlCanOpen(second, dir_.path()));
+
+        // Declining does not touch the open connection.
+        RecordingDialogs no(false);
+        ASSERT_EQ(comparison.Run(memo1, memo2, first, no), DatabaseComparison::Outcome::Declined);
+        EXPECT_FALSE(IsqlCanOpen(second, dir_.path()));
+    }
+    EXPECT_TRUE(IsqlCanOpen(second, dir_.path())) << "the end of the object closes the connection";
+}
+
+TEST_F(DatabaseComparisonTest, UserNameFromEnvironmentOrSettingsFileReachesTheDatabase)
+{
+    // The embedded engine takes the user name as given; VENDAS may read the table only
+    // where it was granted.
+    const QString granted = Database(QStringLiteral("com-permissao.fdb"), kIntegerTable +
+        QStringLiteral("insert into tvendanfce values (1, 1234, 1, null, 1.00);\n"
+                       "grant select on tvendanfce to VENDAS;\n"));
+    const QString notGranted = Database(QStringLiteral("sem-permissao.fdb"), kIntegerTable);
+
+    struct Case {
+        const char* what;
+        const char* environmentUser;  // nullptr: not set
+        QByteArray file;
+        QString database;
+        bool denied;
+    };
+    const std::vector<Case> cases = {
+        {"default SYSDBA", nullptr, "", notGranted, false},
+        {"environment", "VENDAS", "", notGranted, true},
+        {"file", nullptr, "user = VENDAS\n", notGranted, true},
+        {"environment over file", "SYSDBA", "user = VENDAS\n", notGranted, false},
+        {"granted", "VENDAS", "", granted, false},
+    };
+    for (const Case& c : cases) {
+        EnvironmentGuard env;
+        if (c.environmentUser)
+            env.Set("TALLORA_DB_USER", QString::fromLatin1(c.environmentUser));
+        testing::WriteFile(settingsFile_, c.file, testing::kOwnerOnly);
+        MemoryPane memo1, memo2;
+        memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
+        RecordingDialogs dialogs;
+        DatabaseComparison comparison(kBrazil);
+        std::string error;
+        try {
+            comparison.Run(memo1, memo2, c.database, dialogs);
+        } catch (const Exception& failure) {
+            error = failure.what();
+        }
+        if (c.denied)
+            EXPECT_NE(error.find("no permission for SELECT access to TABLE TVENDANFCE"), std::string::npos)
+                << c.what << ": " << error;
+        else
+            EXPECT_EQ(error, "") << c.what;
+    }
+}
+
+TEST_F(DatabaseComparisonTest, SettingsComeFromEnvironmentThenFileThenDefaults)
+{
+    struct Case {
+        const char* what;
+        const char* user;      // environment; nullptr: not set
+        const char* password;  // environment; nullptr: not set
+        QByteArray file;
+        QString expectedUser;
+        QString expectedPassword;
+    };
+    const std::vector<Case> cases = {
+        {"defaults", nullptr, nullptr, "", "SYSDBA", "masterkey"},
+        {"file", nullptr, nullptr, "# vendas\nuser = caixa\n\n  password=s3nha com espaço  \n", "caixa",
+         "s3nha com espaço"},
+        {"environment", "gerente", "outra", "", "gerente", "outra"},
+        {"environment over file", "gerente", nullptr, "user=caixa\npassword=arquivo\n", "gerente", "arquivo"},
+        {"empty variable counts", nullptr, "", "password=arquivo\n", "SYSDBA", ""},
+        {"value with equals sign", nullptr, nullptr, "password = a=b\n", "SYSDBA", "a=b"},
+    };
+    for (const Case& c : cases) {
+        EnvironmentGuard env;
+        if (c.user)
+            env.Set("TALLORA_DB_USER", QString::fromUtf8(c.user));
+        if (c.password)
+            env.Set("TALLORA_DB_PASSWORD", QString::fromUtf8(c.password));
+        testing::WriteFile(settingsFile_, c.file, testing::kOwnerOnly);
+        const DatabaseSettings settings = DatabaseSettings::Load();
+        EXPECT_EQ(settings.UserName(), c.expectedUser) << c.what;
+        EXPECT_EQ(settings.Password(), c.expectedPassword) << c.what;
+    }
+
+    // Without TALLORA_DB_SETTINGS the file lives in the user's configuration folder, and
+    // may be absent.
+    EnvironmentGuard env;
+    QTemporaryDir config;
+    env.Set("XDG_CONFIG_HOME", config.path());
+    env.Unset("TALLORA_DB_SETTINGS");
+    EXPECT_EQ(DatabaseSettings::SettingsFilePath(), config.path() + "/talloraxml/database.conf");
+    EXPECT_EQ(DatabaseSettings::Load().Password(), "masterkey");
+    ASSERT_TRUE(QDir(config.path()).mkpath("talloraxml"));
+    testing::WriteFile(config.path() + "/talloraxml/database.conf", "password = daqui\n", testing::kOwnerOnly);
+    EXPECT_EQ(DatabaseSettings::Load().Password(), "daqui");
+}
+
+TEST_F(DatabaseComparisonTest, RefusesASettingsFileOthersCanReadWithoutShowingThePassword)
+{
+    const QString secret = QStringLiteral("Gz8-segredo-do-arquivo");
+    struct Case {
+        const char* what;
+        QFile::Permissions permissions;
+        QByteArray text;
+        QString expected;  // a piece of the message; empty: accepted
+    };
+    const QFile::Permissions owner = testing::kOwnerOnly;
+    const std::vector<Case> cases = {
+        {"0600", owner, "password = " + secret.toUtf8() + "\n", {}},
+        {"0400", QFile::ReadOwner, "password = " + secret.toUtf8() + "\n", {}},
+        {"0644", owner | QFile::ReadGroup | QFile::ReadOther, "password = " + secret.toUtf8() + "\n", "chmod 600"},
+        {"0640", owner | QFile::ReadGroup, "password = " + secret.toUtf8() + "\n", "chmod 600"},
+        {"0604", owner | QFile::ReadOther, "password = " + secret.toUtf8() + "\n", "chmod 600"},
+        {"0620", owner | QFile::WriteGroup, "password = " + secret.toUtf8() + "\n", "chmod 600"},
+        {"bare password line", owner, secret.toUtf8() + "\n", "linha 1"},
+        {"unknown key", owner, "user = caixa\nsenha = " + secret.toUtf8() + "\n", "linha 2"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(settingsFile_);
+        testing::WriteFile(settingsFile_, c.text, c.permissions);
+        std::string message;
+        try {
+            const DatabaseSettings settings = DatabaseSettings::Load();
+            EXPECT_EQ(settings.Password(), secret) << c.what;
+        } catch (const Exception& failure) {
+            message = failure.what();
+        }
+        if (c.expected.isEmpty()) {
+            EXPECT_EQ(message, "") << c.what;
+            continue;
+        }
+        EXPECT_NE(message.find(c.expected.toStdString()), std::string::npos) << c.what << ": " << message;
+        EXPECT_NE(message.find(settingsFile_.toStdString()), std::string::npos) << c.what << ": names the file";
+        EXPECT_EQ(message.find(secret.toStdString()), std::string::npos) << c.what << ": shows the password";
+    }
+
+    // A file named by TALLORA_DB_SETTINGS must exist.
+    EnvironmentGuard env;
+    env.Set("TALLORA_DB_SETTINGS", Path(QStringLiteral("nenhum.conf")));
+    EXPECT_THROW(DatabaseSettings::Load(), Exception);
+
+    // The comparison stops before connecting, with the same message for the caller.
+    env.Set("TALLORA_DB_SETTINGS", settingsFile_);
+    QFile::remove(settingsFile_);
+    testing::WriteFile(settingsFile_, "password = " + secret.toUtf8() + "\n",
+                       owner | QFile::ReadGroup | QFile::ReadOther);
+    const QString database = Database(QStringLiteral("vendas.fdb"), kIntegerTable);
+    MemoryPane memo1, memo2;
+    memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
+    RecordingDialogs dialogs;
+    DatabaseComparison comparison(kBrazil);
+    EXPECT_THROW(comparison.Run(memo1, memo2, database, dialogs), Exception);
+    EXPECT_FALSE(comparison.IsConnected());
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.waitDepth, 0);
+}
+
+// Everything the process writes to its standard output and error while it lives,
+// including what the Firebird library itself might print.
+class OutputCapture {
+public:
+    explicit OutputCapture(const QString& path) : path_(path)
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        savedOut_ = ::dup(1);
+        savedErr_ = ::dup(2);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    // Restores the streams and returns what was written.
+    QByteArray Finish()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::dup2(savedOut_, 1);
+        ::dup2(savedErr_, 2);
+        ::close(savedOut_);
+        ::close(savedErr_);
+        QFile file(path_);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
+private:
+    QString path_;
+    int savedOut_;
+    int savedErr_;
+};
+
+QStringList qtMessages;
+void KeepQtMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    qtMessages << message;
+}
+
+TEST_F(DatabaseComparisonTest, PasswordAppearsInNoMessageNoErrorAndNoOutput)
+{
+    const QString secret = QStringLiteral("Kx4-senha-do-caixa-Kx4");
+    env_.Set("TALLORA_DB_PASSWORD", secret);
+    const QString sales = Database(QStringLiteral("vendas.fdb"), kIntegerTable +
+        QStringLiteral("insert into tvendanfce values (1, 1234, 1, null, 10.00);\n"));
+    const QString noTable = Database(QStringLiteral("sem-tabela.fdb"), QStringLiteral("create table t (a integer);\n"));
+    testing::WriteFile(Path(QStringLiteral("texto.fdb")), "nada\n", testing::kOwnerOnly);
+    ASSERT_EQ(DatabaseSettings::Load().Password(), secret);
+
+    QStringList seen;  // every text the comparison produced
+    qtMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepQtMessage);
+    OutputCapture capture(Path(QStringLiteral("saida.txt")));
+    {
+        DatabaseComparison comparison(kBrazil);
+        const QStringList lines = {ListingLine(AccessKey("001", "000001234"), "9,00"), QStringLiteral("x")};
+        for (const QString& database : {sales, Path(QStringLiteral("texto.fdb")), noTable, sales}) {
+            MemoryPane memo1, memo2;
+            memo1.SetLines(lines);
+            RecordingDialogs dialogs;
+            try {
+                comparison.Run(memo1, memo2, database, dialogs);
+            } catch (const std::exception& failure) {
+                seen << QString::fromUtf8(failure.what());
+            }
+            for (const auto& message : dialogs.messages)
+                seen << message.text << message.caption;
+            seen << memo2.Lines();
+        }
+        // A connection cut under the comparison.
+        PaneWithAction memo1({ListingLine(AccessKey("001", "000001234"), "9,00")}, 0,
+                             [&] { CutOtherConnections(sales); });
+        MemoryPane memo2;
+        RecordingDialogs dialogs;
+        try {
+            comparison.Run(memo1, memo2, sales, dialogs);
+        } catch (const std::exception& failure) {
+            seen << QString::fromUtf8(failure.what());
+        }
+    }
+    const QByteArray output = capture.Finish();
+    qInstallMessageHandler(previous);
+
+    // The runs did produce messages: the checks below look at something.
+    EXPECT_TRUE(seen.contains(DatabaseComparison::kConnectionFailed));
+    EXPECT_TRUE(seen.filter(QStringLiteral("Table unknown")).size() == 1) << seen.join('\n').toStdString();
+    EXPECT_TRUE(seen.filter(QStringLiteral("connection shutdown")).size() == 1) << seen.join('\n').toStdString();
+    EXPECT_TRUE(seen.filter(QStringLiteral("conversion error")).size() == 2) << seen.join('\n').toStdString();
+
+    EXPECT_FALSE(seen.join('\n').contains(secret)) << seen.join('\n').toStdString();
+    EXPECT_FALSE(qtMessages.join('\n').contains(secret)) << qtMessages.join('\n').toStdString();
+    EXPECT_FALSE(output.contains(secret.toUtf8())) << output.toStdString();
+}
+
+} // namespace
+} // namespace tallora
