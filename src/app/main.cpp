@@ -6,9 +6,20 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // Every file of a tally needs a few buffers of tens of kilobytes that are freed again
+    // before the next file: keep the freed memory instead of handing it back to the
+    // system after each file and asking for it again.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+#endif
     if (argc > 1) {
         QCoreApplication application(argc, argv);
         return tallora::RunCommandLine(QCoreApplication::arguments().mid(1));

@@ -42,13 +42,10 @@ std::string LerArquivo(const std::filesystem::path& caminho)
         ::close(fd);
         FalhaAoAbrir(caminho, erro);
     }
-    // One byte more than the reported size, so that the end of the file is seen
-    // without growing the buffer; a file that grows meanwhile is read to its end.
-    std::string bytes(info.st_size > 0 ? std::size_t(info.st_size) + 1 : 4096, '\0');
+    // As many bytes as the file's length; fewer when fewer can be read.
+    std::string bytes(info.st_size > 0 ? std::size_t(info.st_size) : 0, '\0');
     std::size_t lidos = 0;
-    for (;;) {
-        if (lidos == bytes.size())
-            bytes.resize(bytes.size() * 2);
+    while (lidos < bytes.size()) {
         ssize_t n = ::read(fd, bytes.data() + lidos, bytes.size() - lidos);
         if (n < 0) {
             if (errno == EINTR)
