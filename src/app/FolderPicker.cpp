@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -31,11 +32,28 @@ FolderPicker::FolderPicker(const QString& start, QWidget* parent) : QDialog(pare
     path_ = new QLineEdit(QDir::toNativeSeparators(start), this);
     path_->setObjectName(QStringLiteral("FolderPath"));
 
-    const QModelIndex startIndex = model_->index(start);
-    if (startIndex.isValid()) {
-        tree_->setCurrentIndex(startIndex);
-        tree_->scrollTo(startIndex);
-    }
+    // The model reads folders in the background: each time one of the start folder's
+    // parents has been read, the start folder is shown again and selected.
+    const QString startFolder = QDir::cleanPath(start);
+    reveal_ = [this, startFolder](const QString& loaded) {
+        if (!startFolder.startsWith(QDir::cleanPath(loaded)))
+            return;
+        const QModelIndex index = model_->index(startFolder);
+        if (!index.isValid())
+            return;
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            tree_->expand(parent);
+        tree_->setCurrentIndex(index);
+        tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        path_->setText(QDir::toNativeSeparators(startFolder));
+    };
+    connect(model_, &QFileSystemModel::directoryLoaded, this, reveal_);
+    // Folders read later move the rows: keep the start folder in view until the user
+    // picks another one.
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this, startFolder] {
+        if (tree_->currentIndex() == model_->index(startFolder))
+            tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { path_->setText(model_->filePath(current)); });
 
@@ -55,6 +73,13 @@ FolderPicker::FolderPicker(const QString& start, QWidget* parent) : QDialog(pare
     layout->addWidget(tree_);
     layout->addWidget(path_);
     layout->addWidget(buttons);
+}
+
+void FolderPicker::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Scrolling needs the laid-out tree: reveal the start folder once the dialog shows.
+    QTimer::singleShot(0, this, [this] { reveal_(QDir::rootPath()); });
 }
 
 QString FolderPicker::SelectedFolder() const { return QDir::cleanPath(QDir::fromNativeSeparators(path_->text())); }

@@ -4,6 +4,8 @@
 // when the user agrees; a Help button explains the dialog.
 #include <QDialog>
 
+#include <functional>
+
 class QLineEdit;
 class QTreeView;
 class QFileSystemModel;
@@ -23,7 +25,11 @@ public:
 public slots:
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    std::function<void(const QString&)> reveal_;
     QLineEdit* path_;
     QTreeView* tree_;
     QFileSystemModel* model_;
