@@ -33,6 +33,8 @@ NS = "{http://www.portalfiscal.inf.br/nfe}"
 DS = "{http://www.w3.org/2000/09/xmldsig#}"
 
 
+# Written again here on purpose, not imported from the generator: the checker must not
+# share the code it checks.
 def key_dv(digits43: str) -> int:
     total, weight = 0, 2
     for ch in reversed(digits43):
