@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <unistd.h>
 #include <string>
 
 namespace tallora {
@@ -40,15 +41,22 @@ int UsageError(const QString& problem)
 // keeps the messages for standard error until the results are printed.
 class ConsoleDialogs : public UserDialogs {
 public:
-    explicit ConsoleDialogs(bool compare) : compare_(compare) {}
+    explicit ConsoleDialogs(bool compare) : compare_(compare), progress_(::isatty(STDERR_FILENO) == 1) {}
     bool AskYesNo(const QString&, const QString&) override { return compare_; }
     void Inform(const QString& text, const QString&) override { pending_ << text; }
     void ShowError(const QString& text, const QString&) override { pending_ << text; }
-    void ProcessEvents() override {}
+    // Called once before each file: on a terminal, the count of files read so far.
+    void ProcessEvents() override
+    {
+        if (progress_ && ++files_ % 250 == 0)
+            std::fprintf(stderr, "\r%d files read...", files_);
+    }
     void BeginWait() override {}
     void EndWait() override {}
     void Flush()
     {
+        if (progress_ && files_ >= 250)
+            std::fputs("\r\033[K", stderr);
         std::fflush(stdout);
         for (const QString& text : pending_)
             WriteLine(stderr, text);
@@ -57,6 +65,8 @@ public:
 
 private:
     bool compare_;
+    bool progress_;
+    int files_ = 0;
     QStringList pending_;
 };
 
