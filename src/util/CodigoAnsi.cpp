@@ -88,21 +88,6 @@ bool SoAscii(TextoView texto)
     return tudo < 0x80;
 }
 
-bool SoAscii(std::string_view bytes)
-{
-    const char* p = bytes.data();
-    std::size_t n = bytes.size(), i = 0;
-    __m128i acumulado = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16)
-        acumulado = _mm_or_si128(acumulado, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
-    if (_mm_movemask_epi8(acumulado) != 0)
-        return false;
-    for (; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return false;
-    return true;
-}
-
 Texto DecodificarAnsiBytes(std::string_view bytes)
 {
     Texto r(bytes.size(), u'\0');
@@ -192,10 +177,10 @@ bool SobreviveAnsi(TextoView texto)
     return true;
 }
 
-void IdaEVoltaAnsiNoLugar(Texto& texto)
+Texto IdaEVoltaAnsi(Texto texto)
 {
     if (SobreviveAnsi(texto))
-        return;
+        return texto;
     for (auto& c : texto) {
         if (c <= 0xFF) {
             c = CaractereDe(static_cast<unsigned char>(c));
@@ -204,11 +189,6 @@ void IdaEVoltaAnsiNoLugar(Texto& texto)
             c = CaractereDe(ByteDe(c, &exato));
         }
     }
-}
-
-Texto IdaEVoltaAnsi(Texto texto)
-{
-    IdaEVoltaAnsiNoLugar(texto);
     return texto;
 }
 
@@ -230,35 +210,8 @@ Texto Utf8ComoAnsi(TextoView texto)
         }
         if (i >= texto.size())
             break;
-        char32_t c = texto[i];
-        if (c < 0x80) {
-            r += char16_t(c);
-            continue;
-        }
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < texto.size() && texto[i + 1] >= 0xDC00 && texto[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(texto[i + 1]) - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
         unsigned char bytes[4];
-        int n;
-        if (c < 0x800) {
-            bytes[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
-            bytes[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            n = 2;
-        } else if (c < 0x10000) {
-            bytes[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
-            bytes[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-            bytes[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            n = 3;
-        } else {
-            bytes[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
-            bytes[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-            bytes[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-            bytes[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            n = 4;
-        }
+        const int n = BytesUtf8(texto, i, bytes);
         for (int k = 0; k < n; ++k)
             r += CaractereDe(bytes[k]);
     }

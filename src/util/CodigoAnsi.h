@@ -16,13 +16,11 @@ Texto DecodificarAnsiBytes(std::string_view bytes);
 std::string CodificarAnsiBytes(TextoView texto);
 // The text after a trip to the ANSI code page and back.
 Texto IdaEVoltaAnsi(Texto texto);
-void IdaEVoltaAnsiNoLugar(Texto& texto);
 // The text's UTF-8 bytes read back by the ANSI code page: one character per byte.
 Texto Utf8ComoAnsi(TextoView texto);
 // True when every character survives the trip unchanged, so the trip can be skipped.
 bool SobreviveAnsi(TextoView texto);
 // True when every code unit is below 128.
 bool SoAscii(TextoView texto);
-bool SoAscii(std::string_view bytes);
 
 } // namespace tallora

@@ -186,19 +186,17 @@ TDateTime EncodeTime(int hora, int minuto, int segundo, int milissegundo)
 
 PartesDataHora DecodeDateTime(TDateTime valor)
 {
-    PartesDataHora p{};
-    double dias = std::floor(valor);
-    // A negative TDateTime counts its fraction away from the base day, as the platform does.
-    double fracao = std::fabs(valor - std::trunc(valor));
-    long long ms = std::llround(fracao * 86400000.0);
+    // The whole days count from the base day; the fraction is the time of day, counted
+    // away from the base day for dates before it, as the platform does.
+    double dias = std::trunc(valor);
+    long long ms = std::llround(std::fabs(valor - dias) * 86400000.0);
     if (ms >= 86400000) {
         ms -= 86400000;
         dias += valor < 0 ? -1 : 1;
     }
-    if (valor < 0)
-        dias = std::trunc(valor);
+    PartesDataHora p{};
     DataDosDias(static_cast<long long>(dias) + kDiasAteBase, p.ano, p.mes, p.dia);
-    long long segundos = ms / 1000;
+    const long long segundos = ms / 1000;
     p.hora = int(segundos / 3600);
     p.minuto = int(segundos / 60 % 60);
     p.segundo = int(segundos % 60);

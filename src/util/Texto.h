@@ -38,6 +38,11 @@ inline char16_t MinusculaAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? c
 // Every occurrence of `de`, left to right, without rescanning replaced text.
 Texto TrocarTodos(TextoView s, TextoView de, TextoView para);
 
+// The UTF-8 bytes of the character at position `i` (from 0; a surrogate pair counts as
+// one character and moves `i` onto its second half; a lone surrogate is U+FFFD).
+// Returns how many of `bytes` were written, 1 to 4.
+int BytesUtf8(TextoView s, std::size_t& i, unsigned char (&bytes)[4]);
+
 // Real UTF-8, for messages, file names and output (not the ANSI road of documents).
 std::string ParaUtf8(TextoView s);
 Texto DeUtf8(std::string_view s);
