@@ -18,9 +18,9 @@
 // differ, and isql-fb must print one total per line whose sale exists.
 //
 // Usage: comparison_bench [--lines M] [--sales N] [--runs R] [--work DIR] [--strict]
-#include "app/AmountFormat.h"
-#include "app/TextPane.h"
-#include "app/UserDialogs.h"
+#include "app/engine/AmountFormat.h"
+#include "app/engine/TextPane.h"
+#include "app/engine/UserDialogs.h"
 #include "app/db/DatabaseComparison.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // talloraxml: the window without arguments, the command line with them.
-#include "app/CommandLine.h"
-#include "app/MainWindow.h"
+#include "app/cli/CommandLine.h"
+#include "app/gui/MainWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>

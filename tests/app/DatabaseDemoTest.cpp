@@ -1,6 +1,6 @@
 // The demo sales database against the demo invoices: through the tally and the comparison
 // in the program, and through the command line, as the README runs them.
-#include "app/TallyEngine.h"
+#include "app/engine/TallyEngine.h"
 #include "app/db/DatabaseComparison.h"
 #include "nfe/TalloraNFe.h"
 

@@ -2,8 +2,8 @@
 // Support for the tests of the comparison with the sales database: real Firebird database
 // files made with isql-fb, scripted dialogs that record what the user would see, and an
 // environment that holds no credentials of the machine it runs on.
-#include "app/TextPane.h"
-#include "app/UserDialogs.h"
+#include "app/engine/TextPane.h"
+#include "app/engine/UserDialogs.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "TestFolder.h"
-#include "app/MainWindow.h"
+#include "app/gui/MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -150,8 +150,8 @@ TEST(MainWindow, BrowseButtonsFillTheFields)
     EXPECT_EQ(window.EdtBase->text(), "/tmp/vendas.fdb");
 }
 
-#include "app/FolderPicker.h"
-#include "app/PlainTextPane.h"
+#include "app/gui/FolderPicker.h"
+#include "app/gui/PlainTextPane.h"
 
 #include <QApplication>
 #include <QMessageBox>

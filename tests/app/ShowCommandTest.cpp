@@ -1,6 +1,6 @@
 // `talloraxml show` end to end: the built executable reads whole documents of every
 // layout and its JSON is compared field by field with values worked out by hand.
-#include "app/ModelJson.h"
+#include "app/cli/ModelJson.h"
 #include "util/Numeros.h"
 
 #include <QProcess>

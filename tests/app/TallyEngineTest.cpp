@@ -1,6 +1,6 @@
 #include "TestFolder.h"
-#include "app/AmountFormat.h"
-#include "app/TallyEngine.h"
+#include "app/engine/AmountFormat.h"
+#include "app/engine/TallyEngine.h"
 #include "nfe/TalloraNFe.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "app/db/DatabaseComparison.h"
 
-#include "app/AmountFormat.h"
+#include "app/engine/AmountFormat.h"
 #include "app/db/DatabaseSettings.h"
 #include "util/Excecoes.h"
 

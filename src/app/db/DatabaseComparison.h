@@ -10,8 +10,8 @@
 //
 // The object owns the connection and the query. Both stay open after a comparison, until
 // the next comparison closes them or the object is destroyed.
-#include "app/TextPane.h"
-#include "app/UserDialogs.h"
+#include "app/engine/TextPane.h"
+#include "app/engine/UserDialogs.h"
 
 #include <QLocale>
 #include <QSqlDatabase>

@@ -1,4 +1,4 @@
-#include "app/DuplicateIndex.h"
+#include "app/engine/DuplicateIndex.h"
 
 namespace tallora {
 

@@ -2,7 +2,7 @@
 // The main window: a folder field with its browse button, a database-file field with
 // its browse button, the tally button, the listing pane, the duplicates pane and the
 // three result labels. It forwards clicks to the tally and shows what the tally reports.
-#include "app/TallyEngine.h"
+#include "app/engine/TallyEngine.h"
 
 #include <QWidget>
 #include <functional>

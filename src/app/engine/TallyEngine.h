@@ -2,9 +2,9 @@
 // The tally run: walks a folder's invoice files, lists every document in the left pane
 // with its file name, number and total, flags numbers already listed, and counts and
 // adds up. The window and the command line both drive it.
-#include "app/DuplicateIndex.h"
-#include "app/TextPane.h"
-#include "app/UserDialogs.h"
+#include "app/engine/DuplicateIndex.h"
+#include "app/engine/TextPane.h"
+#include "app/engine/UserDialogs.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "app/WidgetDialogs.h"
+#include "app/gui/WidgetDialogs.h"
 
-#include "app/FolderPicker.h"
+#include "app/gui/FolderPicker.h"
 
 #include <QApplication>
 #include <QCoreApplication>

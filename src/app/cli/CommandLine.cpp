@@ -1,8 +1,9 @@
-#include "app/CommandLine.h"
+#include "app/cli/CommandLine.h"
 
-#include "app/AmountFormat.h"
-#include "app/ShowCommand.h"
-#include "app/TallyEngine.h"
+#include "app/cli/Console.h"
+#include "app/engine/AmountFormat.h"
+#include "app/cli/ShowCommand.h"
+#include "app/engine/TallyEngine.h"
 #include "app/db/DatabaseComparison.h"
 #include "nfe/TalloraNFe.h"
 
@@ -17,25 +18,6 @@
 namespace tallora {
 
 namespace {
-
-void Write(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-}
-
-void WriteLine(std::FILE* stream, const QString& text)
-{
-    Write(stream, text);
-    std::fputc('\n', stream);
-}
-
-int UsageError(const QString& problem)
-{
-    WriteLine(stderr, QStringLiteral("talloraxml: ") + problem);
-    WriteLine(stderr, QStringLiteral("Try 'talloraxml --help' for more information."));
-    return ExitUsage;
-}
 
 // The command line answers the run's question itself (Yes when a database is given) and
 // keeps the messages for standard error until the results are printed.

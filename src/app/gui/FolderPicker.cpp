@@ -1,4 +1,4 @@
-#include "app/FolderPicker.h"
+#include "app/gui/FolderPicker.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/ModelJson.h"
+#include "app/cli/ModelJson.h"
 
 #include "model/Documento.h"
 #include "util/Numeros.h"

@@ -1,4 +1,4 @@
-#include "app/AmountFormat.h"
+#include "app/engine/AmountFormat.h"
 
 #include <cmath>
 

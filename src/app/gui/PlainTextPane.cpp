@@ -1,4 +1,4 @@
-#include "app/PlainTextPane.h"
+#include "app/gui/PlainTextPane.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
-#include "app/MainWindow.h"
+#include "app/gui/MainWindow.h"
 
-#include "app/PlainTextPane.h"
-#include "app/WidgetDialogs.h"
+#include "app/gui/PlainTextPane.h"
+#include "app/gui/WidgetDialogs.h"
 #include "app/db/DatabaseComparison.h"
 #include "nfe/TalloraNFe.h"
 

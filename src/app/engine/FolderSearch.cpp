@@ -1,4 +1,4 @@
-#include "app/FolderSearch.h"
+#include "app/engine/FolderSearch.h"
 
 #include <QFile>
 

@@ -1,8 +1,9 @@
-#include "app/ShowCommand.h"
+#include "app/cli/ShowCommand.h"
 
-#include "app/CommandLine.h"
-#include "app/ModelJson.h"
-#include "app/TallyEngine.h"
+#include "app/cli/CommandLine.h"
+#include "app/cli/Console.h"
+#include "app/cli/ModelJson.h"
+#include "app/engine/TallyEngine.h"
 #include "nfe/TalloraNFe.h"
 
 #include <QFile>
@@ -15,19 +16,7 @@ namespace tallora {
 
 namespace {
 
-void Write(std::FILE* stream, const std::string& bytes)
-{
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
-}
-
-void WriteLine(std::FILE* stream, const QString& text) { Write(stream, text.toStdString() + '\n'); }
-
-int UsageError(const QString& problem)
-{
-    WriteLine(stderr, QStringLiteral("talloraxml: ") + problem);
-    WriteLine(stderr, QStringLiteral("Try 'talloraxml show --help' for more information."));
-    return ExitUsage;
-}
+const QString kShowHelp = QStringLiteral("talloraxml show --help");
 
 // One object per document of the set: its file name, whether it is signed, then its model.
 nlohmann::ordered_json DocumentsJson(TNotasFiscais& documents)
@@ -71,7 +60,7 @@ int RunShow(const QStringList& arguments)
     bool options = true;
     for (const QString& argument : arguments) {
         if (options && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
-            Write(stdout, ShowUsageText().toStdString());
+            Write(stdout, ShowUsageText());
             return ExitOk;
         }
         if (options && argument == QLatin1String("--")) {
@@ -79,13 +68,13 @@ int RunShow(const QStringList& arguments)
             continue;
         }
         if (options && argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
-            return UsageError(QStringLiteral("unknown option '%1' for show").arg(argument));
+            return UsageError(QStringLiteral("unknown option '%1' for show").arg(argument), kShowHelp);
         if (!file.isNull())
-            return UsageError(QStringLiteral("show takes one file, got also '%1'").arg(argument));
+            return UsageError(QStringLiteral("show takes one file, got also '%1'").arg(argument), kShowHelp);
         file = argument;
     }
     if (file.isNull())
-        return UsageError(QStringLiteral("show needs a file: talloraxml show FILE"));
+        return UsageError(QStringLiteral("show needs a file: talloraxml show FILE"), kShowHelp);
 
     TTalloraNFe nfe;
     TNotasFiscais& documents = nfe.NotasFiscais();

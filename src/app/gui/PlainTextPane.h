@@ -1,7 +1,7 @@
 #pragma once
 // A text pane over a QPlainTextEdit: its lines are the document's blocks, and a final
 // line break does not start a line of its own.
-#include "app/TextPane.h"
+#include "app/engine/TextPane.h"
 
 #include <QObject>
 

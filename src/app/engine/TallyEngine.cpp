@@ -1,7 +1,7 @@
-#include "app/TallyEngine.h"
+#include "app/engine/TallyEngine.h"
 
-#include "app/AmountFormat.h"
-#include "app/FolderSearch.h"
+#include "app/engine/AmountFormat.h"
+#include "app/engine/FolderSearch.h"
 #include "nfe/TalloraNFe.h"
 
 namespace tallora {

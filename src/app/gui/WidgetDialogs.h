@@ -1,8 +1,8 @@
 #pragma once
 // The real message boxes, cursor and event loop behind UserDialogs, and the real folder
 // and file dialogs behind FileDialogs.
-#include "app/MainWindow.h"
-#include "app/UserDialogs.h"
+#include "app/gui/MainWindow.h"
+#include "app/engine/UserDialogs.h"
 
 #include <QPointer>
 

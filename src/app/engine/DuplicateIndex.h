@@ -4,7 +4,7 @@
 // every line. It follows the pane: the lines the run appends are added as they go, and
 // any other change to the pane (the user editing it, another run) makes the index
 // rebuild itself from the pane before the next look-up.
-#include "app/TextPane.h"
+#include "app/engine/TextPane.h"
 
 #include <QHash>
 #include <QString>
