@@ -12,13 +12,4 @@ Texto TInfNFe::VersaoStr() const
     return u"versao=\"" + DeUtf8(std::string_view(buffer, std::size_t(fim - buffer))) + u"\"";
 }
 
-TNFe::TNFe()
-{
-    infNFe.Versao(0);
-    Emit.EnderEmit.xPais = u"BRASIL";
-    Emit.EnderEmit.cPais = 1058;
-    Dest.EnderDest.xPais = u"BRASIL";
-    Dest.EnderDest.cPais = 1058;
-}
-
 } // namespace tallora

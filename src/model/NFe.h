@@ -1,13 +1,15 @@
 #pragma once
 // The document model of one NF-e or NFC-e: the root TNFe owns one object or collection
 // per top-level group of the layout, all created with it, so no group is ever missing.
+//
+// Every group declares its fields and children once, in reading order (see
+// model/Declaracao.h for the form of a row and model/Leitura.h for how a row is read).
 // Every number starts at 0, every text empty and every enumeration at its first member
-// unless a constructor below says otherwise.
+// unless its row gives `inicio`.
 #include "model/Colecao.h"
-#include "util/ConversaoNFe.h"
-#include "util/Currency.h"
-#include "util/Numeros.h"
-#include "util/Texto.h"
+#include "model/ConversaoNFe.h"
+#include "model/Declaracao.h"
+#include "model/Regras.h"
 
 #include <cstdint>
 
@@ -16,6 +18,8 @@ namespace tallora {
 // Common base of the model's classes; it holds nothing.
 class TObjetoModelo {};
 
+// The identifier and the layout version come from attributes of infNFe, which the
+// reader driver reads itself (LerInfNFe); the rows serve the printer.
 class TInfNFe : public TObjetoModelo {
 public:
     Texto ID;
@@ -25,158 +29,195 @@ public:
     // versao="4.00": the version with two decimals and a point.
     Texto VersaoStr() const;
 
+    static constexpr auto Linhas()
+    {
+        return std::tuple{Linha<&TInfNFe::ID, tcStr>("ID", u"ID", {.tag = u"Id"}),
+                          LinhaCalculada<TInfNFe>{"Versao", [](const TInfNFe& i) { return i.Versao(); }},
+                          FimDasLinhas{}};
+    }
+
 private:
     double FVersao = 0;
 };
 
 // ---- Identification ----------------------------------------------------------
 
+#define TALLORA_CAMPOS_TRefNF(X)       \
+    X(cUF, std::int32_t, tcInt)         \
+    X(AAMM, Texto, tcEsp)               \
+    X(CNPJ, Texto, tcEsp)               \
+    X(modelo, std::int32_t, tcInt, .tag = u"mod") \
+    X(serie, std::int32_t, tcInt)       \
+    X(nNF, std::int32_t, tcInt)
 class TRefNF : public TObjetoModelo {
 public:
-    std::int32_t cUF = 0;
-    Texto AAMM;
-    Texto CNPJ;
-    std::int32_t modelo = 0;
-    std::int32_t serie = 0;
-    std::int32_t nNF = 0;
+    TALLORA_GRUPO(TRefNF)
 };
 
+#define TALLORA_CAMPOS_TRefNFP(X)                          \
+    X(cUF, std::int32_t, tcInt)                             \
+    X(AAMM, Texto, tcEsp)                                   \
+    X(CNPJCPF, Texto, tcStr, .tag = u"CNPJ", .regra = OuCPF) \
+    X(IE, Texto, tcEsp)                                     \
+    /* The model as the integer's decimal text: 04 becomes "4", an absent tag "0". */ \
+    X(modelo, Texto, tcInt, .tag = u"mod") \
+    X(serie, std::int32_t, tcInt)                           \
+    X(nNF, std::int32_t, tcInt)
 class TRefNFP : public TObjetoModelo {
 public:
-    std::int32_t cUF = 0;
-    Texto AAMM;
-    Texto CNPJCPF;
-    Texto IE;
-    Texto modelo;
-    std::int32_t serie = 0;
-    std::int32_t nNF = 0;
+    TALLORA_GRUPO(TRefNFP)
 };
 
+#define TALLORA_CAMPOS_TRefECF(X)                    \
+    X(modelo, TpcnECFModRef, tcStr, .tag = u"mod")    \
+    X(nECF, Texto, tcStr)                             \
+    X(nCOO, Texto, tcStr)
 class TRefECF : public TObjetoModelo {
 public:
-    TpcnECFModRef modelo = ECFModRefVazio;
-    Texto nECF;
-    Texto nCOO;
+    TALLORA_GRUPO(TRefECF)
 };
 
+// Every lookup of a reference runs in its whole NFref group, so the tags nested in
+// refNF or refNFP are found by their plain names. The paper invoice and the producer's
+// invoice are read only when their element has content; the coupon's fields are read
+// for every reference (another kind's mod then matches no coupon model).
+#define TALLORA_CAMPOS_TNFrefCollectionItem(X)        \
+    X(refNFe, Texto, tcEsp)                            \
+    X(RefNF, TRefNF, Embutido, .seTem = u"refNF")      \
+    X(RefNFP, TRefNFP, Embutido, .seTem = u"refNFP")   \
+    X(refCTe, Texto, tcEsp)                            \
+    X(RefECF, TRefECF, Embutido)
 class TNFrefCollectionItem : public TObjetoModelo {
 public:
-    Texto refNFe;
-    Texto refCTe;
-    TRefNF RefNF;
-    TRefECF RefECF;
-    TRefNFP RefNFP;
+    TALLORA_GRUPO(TNFrefCollectionItem)
 };
 using TNFrefCollection = TColecao<TNFrefCollectionItem>;
 
+// From layout 3.00 the dates carry their time; below it the exit time is apart.
+#define TALLORA_CAMPOS_TIde(X)                                                             \
+    X(cUF, std::int32_t, tcInt)                                                             \
+    X(cNF, std::int32_t, tcInt, .regra = ZeroViraMenos2)                                    \
+    X(natOp, Texto, tcStr)                                                                  \
+    X(indPag, TpcnIndicadorPagamento, tcStr)                                                \
+    X(modelo, std::int32_t, tcInt, .tag = u"mod")                                           \
+    X(serie, std::int32_t, tcInt)                                                           \
+    X(nNF, std::int32_t, tcInt)                                                             \
+    X(dEmi, TData, tcDatHor, .tag = u"dhEmi", .abaixo3 = {u"dEmi", tcDat})                  \
+    X(dSaiEnt, TData, tcDatHor, .tag = u"dhSaiEnt", .abaixo3 = {u"dSaiEnt", tcDat})         \
+    X(hSaiEnt, TData, tcHor, .versao = RegraVersao::Abaixo3)                                \
+    X(tpNF, TpcnTipoNFe, tcStr)                                                             \
+    X(idDest, TpcnDestinoOperacao, tcStr, .versao = RegraVersao::Desde3)                    \
+    X(cMunFG, std::int32_t, tcInt)                                                          \
+    X(NFref, TNFrefCollection, Lista)                                                       \
+    X(tpImp, TpcnTipoImpressao, tcStr)                                                      \
+    X(tpEmis, TpcnTipoEmissao, tcStr)                                                       \
+    X(cDV, std::int32_t, tcInt)                                                             \
+    X(tpAmb, TpcnTipoAmbiente, tcStr)                                                       \
+    X(finNFe, TpcnFinalidadeNFe, tcStr)                                                     \
+    X(indFinal, TpcnConsumidorFinal, tcStr, .versao = RegraVersao::Desde3)                  \
+    X(indPres, TpcnPresencaComprador, tcStr, .versao = RegraVersao::Desde3)                 \
+    X(procEmi, TpcnProcessoEmissao, tcStr)                                                  \
+    X(verProc, Texto, tcStr)                                                                \
+    X(dhCont, TData, tcDatHor)                                                              \
+    X(xJust, Texto, tcStr)
 class TIde : public TObjetoModelo {
 public:
-    std::int32_t cUF = 0;
-    std::int32_t cNF = 0;
-    Texto natOp;
-    TpcnIndicadorPagamento indPag = ipVista;
-    std::int32_t modelo = 0;
-    std::int32_t serie = 0;
-    std::int32_t nNF = 0;
-    TDateTime dEmi = 0;
-    TDateTime dSaiEnt = 0;
-    TDateTime hSaiEnt = 0;
-    TpcnTipoNFe tpNF = tnEntrada;
-    TpcnDestinoOperacao idDest = doInterna;
-    std::int32_t cMunFG = 0;
-    TNFrefCollection NFref;
-    TpcnTipoImpressao tpImp = tiSemGeracao;
-    TpcnTipoEmissao tpEmis = teNormal;
-    std::int32_t cDV = 0;
-    TpcnTipoAmbiente tpAmb = taProducao;
-    TpcnFinalidadeNFe finNFe = fnNormal;
-    TpcnConsumidorFinal indFinal = cfNao;
-    TpcnPresencaComprador indPres = pcNao;
-    TpcnProcessoEmissao procEmi = peAplicativoContribuinte;
-    Texto verProc;
-    TDateTime dhCont = 0;
-    Texto xJust;
+    TALLORA_GRUPO(TIde)
 };
 
 // ---- Parties -----------------------------------------------------------------
 
-// The issuer's and the recipient's addresses have the same fields.
+// The issuer's and the recipient's addresses have the same fields. An absent or zero
+// country is Brazil.
+#define TALLORA_CAMPOS_TEndereco(X)                                                  \
+    X(xLgr, Texto, tcStr)                                                             \
+    X(nro, Texto, tcStr)                                                              \
+    X(xCpl, Texto, tcStr)                                                             \
+    X(xBairro, Texto, tcStr)                                                          \
+    X(cMun, std::int32_t, tcInt)                                                      \
+    X(xMun, Texto, tcStr)                                                             \
+    X(UF, Texto, tcStr)                                                               \
+    X(CEP, std::int32_t, tcInt)                                                       \
+    X(cPais, std::int32_t, tcInt, .regra = ZeroVira1058, .inicio = 1058)              \
+    X(xPais, Texto, tcStr, .regra = VazioViraBrasil, .inicio = u"BRASIL")             \
+    X(fone, Texto, tcStr)
 class TEndereco : public TObjetoModelo {
 public:
-    Texto xLgr;
-    Texto nro;
-    Texto xCpl;
-    Texto xBairro;
-    std::int32_t cMun = 0;
-    Texto xMun;
-    Texto UF;
-    std::int32_t CEP = 0;
-    std::int32_t cPais = 0;
-    Texto xPais;
-    Texto fone;
+    TALLORA_GRUPO(TEndereco)
 };
 using TenderEmit = TEndereco;
 using TenderDest = TEndereco;
 
+#define TALLORA_CAMPOS_TEmit(X)                                       \
+    X(CNPJCPF, Texto, tcStr, .tag = u"CNPJ", .regra = OuCPF)           \
+    X(xNome, Texto, tcStr)                                             \
+    X(xFant, Texto, tcStr)                                             \
+    X(EnderEmit, TenderEmit, Grupo, .tag = u"enderEmit")               \
+    X(IE, Texto, tcStr)                                                \
+    X(IEST, Texto, tcStr)                                              \
+    X(IM, Texto, tcStr)                                                \
+    X(CNAE, Texto, tcStr)                                              \
+    X(CRT, TpcnCRT, tcStr, .inicio = crtRegimeNormal)
 class TEmit : public TObjetoModelo {
 public:
-    Texto CNPJCPF;
-    Texto xNome;
-    Texto xFant;
-    TenderEmit EnderEmit;
-    Texto IE;
-    Texto IEST;
-    Texto IM;
-    Texto CNAE;
-    TpcnCRT CRT = crtRegimeNormal;
+    TALLORA_GRUPO(TEmit)
 };
 
+#define TALLORA_CAMPOS_TAvulsa(X)   \
+    X(CNPJ, Texto, tcStr)            \
+    X(xOrgao, Texto, tcStr)          \
+    X(matr, Texto, tcStr)            \
+    X(xAgente, Texto, tcStr)         \
+    X(fone, Texto, tcStr)            \
+    X(UF, Texto, tcStr)              \
+    X(nDAR, Texto, tcStr)            \
+    X(dEmi, TData, tcDat)            \
+    X(vDAR, Currency, tcDe2)         \
+    X(repEmi, Texto, tcStr)          \
+    X(dPag, TData, tcDat)
 class TAvulsa : public TObjetoModelo {
 public:
-    Texto CNPJ;
-    Texto xOrgao;
-    Texto matr;
-    Texto xAgente;
-    Texto fone;
-    Texto UF;
-    Texto nDAR;
-    TDateTime dEmi = 0;
-    Currency vDAR;
-    Texto repEmi;
-    TDateTime dPag = 0;
+    TALLORA_GRUPO(TAvulsa)
 };
 
+#define TALLORA_CAMPOS_TDest(X)                                                   \
+    X(CNPJCPF, Texto, tcStr, .tag = u"CNPJ", .regra = OuCPF)                       \
+    X(idEstrangeiro, Texto, tcStr, .versao = RegraVersao::Desde3)                  \
+    X(xNome, Texto, tcStr)                                                         \
+    X(EnderDest, TenderDest, Grupo, .tag = u"enderDest")                           \
+    X(indIEDest, TpcnindIEDest, tcStr, .versao = RegraVersao::Desde3)              \
+    X(IE, Texto, tcStr)                                                            \
+    X(ISUF, Texto, tcStr)                                                          \
+    X(IM, Texto, tcStr, .versao = RegraVersao::Desde3)                             \
+    X(Email, Texto, tcStr, .tag = u"email")
 class TDest : public TObjetoModelo {
 public:
-    Texto CNPJCPF;
-    Texto idEstrangeiro;
-    Texto xNome;
-    TenderDest EnderDest;
-    TpcnindIEDest indIEDest = inContribuinte;
-    Texto IE;
-    Texto ISUF;
-    Texto IM;
-    Texto Email;
+    TALLORA_GRUPO(TDest)
 };
+// A document without `dest` has a recipient who pays no state tax.
+void DestAusente(ContextoLeitura&, TDest& dest, bool presente);
 
 // The pick-up and the delivery places have the same fields.
+#define TALLORA_CAMPOS_TLocal(X)                                  \
+    X(CNPJCPF, Texto, tcStr, .tag = u"CNPJ", .regra = OuCPF)       \
+    X(xLgr, Texto, tcStr)                                          \
+    X(nro, Texto, tcStr)                                           \
+    X(xCpl, Texto, tcStr)                                          \
+    X(xBairro, Texto, tcStr)                                       \
+    X(cMun, std::int32_t, tcInt)                                   \
+    X(xMun, Texto, tcStr)                                          \
+    X(UF, Texto, tcStr)
 class TLocal : public TObjetoModelo {
 public:
-    Texto CNPJCPF;
-    Texto xLgr;
-    Texto nro;
-    Texto xCpl;
-    Texto xBairro;
-    std::int32_t cMun = 0;
-    Texto xMun;
-    Texto UF;
+    TALLORA_GRUPO(TLocal)
 };
 using TRetirada = TLocal;
 using TEntrega = TLocal;
 
+#define TALLORA_CAMPOS_TautXMLCollectionItem(X) X(CNPJCPF, Texto, tcStr, .tag = u"CNPJ", .regra = OuCPF)
 class TautXMLCollectionItem : public TObjetoModelo {
 public:
-    Texto CNPJCPF;
+    TALLORA_GRUPO(TautXMLCollectionItem)
 };
 using TautXMLCollection = TColecao<TautXMLCollectionItem>;
 
@@ -184,36 +225,63 @@ using TautXMLCollection = TColecao<TautXMLCollectionItem>;
 
 class TDetCollectionItem : public TObjetoModelo {};
 using TDetCollection = TColecao<TDetCollectionItem>;
+// The item stage: the items are cut out of a copy of the text that has passed through
+// the ANSI code page, and the whole text is then restored from that copy.
+void LerItens(ContextoLeitura& ctx, TDetCollection& det);
 
 // ---- Totals ------------------------------------------------------------------
 
+#define TALLORA_CAMPOS_TICMSTot(X)                                                          \
+    X(vBC, Currency, tcDe2) X(vICMS, Currency, tcDe2) X(vICMSDeson, Currency, tcDe2)          \
+    X(vFCPUFDest, Currency, tcDe2) X(vICMSUFDest, Currency, tcDe2) X(vICMSUFRemet, Currency, tcDe2) \
+    X(vFCP, Currency, tcDe2) X(vBCST, Currency, tcDe2) X(vST, Currency, tcDe2)                 \
+    X(vFCPST, Currency, tcDe2) X(vFCPSTRet, Currency, tcDe2) X(vProd, Currency, tcDe2)         \
+    X(vFrete, Currency, tcDe2) X(vSeg, Currency, tcDe2) X(vDesc, Currency, tcDe2)              \
+    X(vII, Currency, tcDe2) X(vIPI, Currency, tcDe2) X(vIPIDevol, Currency, tcDe2)             \
+    X(vPIS, Currency, tcDe2) X(vCOFINS, Currency, tcDe2) X(vOutro, Currency, tcDe2)            \
+    X(vNF, Currency, tcDe2) X(vTotTrib, Currency, tcDe2)
 class TICMSTot : public TObjetoModelo {
 public:
-    Currency vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST,
-        vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib;
+    TALLORA_GRUPO(TICMSTot)
 };
 
+#define TALLORA_CAMPOS_TISSQNtot(X)                                                   \
+    X(vServ, Currency, tcDe2)                                                          \
+    X(vBC, Currency, tcDe2)                                                            \
+    X(vISS, Currency, tcDe2)                                                           \
+    X(vPIS, Currency, tcDe2)                                                           \
+    X(vCOFINS, Currency, tcDe2)                                                        \
+    X(dCompet, TData, tcDat, .versao = RegraVersao::Desde3)                            \
+    X(vDeducao, Currency, tcDe2, .versao = RegraVersao::Desde3)                        \
+    X(vOutro, Currency, tcDe2, .versao = RegraVersao::Desde3)                          \
+    X(vDescIncond, Currency, tcDe2, .versao = RegraVersao::Desde3)                     \
+    X(vDescCond, Currency, tcDe2, .versao = RegraVersao::Desde3)                       \
+    X(vISSRet, Currency, tcDe2, .versao = RegraVersao::Desde3)                         \
+    X(cRegTrib, TpcnRegTribISSQN, tcStr, .versao = RegraVersao::Desde3)
 class TISSQNtot : public TObjetoModelo {
 public:
-    Currency vServ, vBC, vISS, vPIS, vCOFINS;
-    TDateTime dCompet = 0;
-    Currency vDeducao, vOutro, vDescIncond, vDescCond, vISSRet;
-    TpcnRegTribISSQN cRegTrib = RTISSMicroempresaMunicipal;
+    TALLORA_GRUPO(TISSQNtot)
 };
 
+#define TALLORA_CAMPOS_TretTrib(X)                                                           \
+    X(vRetPIS, Currency, tcDe2) X(vRetCOFINS, Currency, tcDe2) X(vRetCSLL, Currency, tcDe2)    \
+    X(vBCIRRF, Currency, tcDe2) X(vIRRF, Currency, tcDe2) X(vBCRetPrev, Currency, tcDe2)       \
+    X(vRetPrev, Currency, tcDe2)
 class TretTrib : public TObjetoModelo {
 public:
-    Currency vRetPIS, vRetCOFINS, vRetCSLL, vBCIRRF, vIRRF, vBCRetPrev, vRetPrev;
+    TALLORA_GRUPO(TretTrib)
 };
 
+#define TALLORA_CAMPOS_TTotal(X)       \
+    X(ICMSTot, TICMSTot, Grupo)         \
+    X(ISSQNtot, TISSQNtot, Grupo)       \
+    X(retTrib, TretTrib, Grupo)
 class TTotal : public TObjetoModelo {
 public:
-    TICMSTot ICMSTot;
-    TISSQNtot ISSQNtot;
-    TretTrib retTrib;
+    TALLORA_GRUPO(TTotal)
 };
 
-// ---- Closing groups, filled as their readers are added ---------------------------
+// ---- Closing groups, filled as their rows are declared ---------------------------
 
 class TTransp : public TObjetoModelo {};
 class TCobr : public TObjetoModelo {};
@@ -229,33 +297,39 @@ class TinfNFeSupl : public TObjetoModelo {};
 
 // ---- The root ------------------------------------------------------------------
 
+// Checks the document's identifier and version and sets the context's version.
+void LerInfNFe(ContextoLeitura& ctx, TInfNFe& infNFe);
+
+// The top-level groups in reading order; each is looked up at level 1, so it is found
+// wherever it stands in the document, inside or outside a wrapper.
+#define TALLORA_CAMPOS_TNFe(X)                                        \
+    X(infNFe, TInfNFe, Grupo, .leitura = LerInfNFe)                    \
+    X(Ide, TIde, Grupo, .tag = u"ide")                                 \
+    X(Emit, TEmit, Grupo, .tag = u"emit")                              \
+    X(Avulsa, TAvulsa, Grupo, .tag = u"avulsa")                        \
+    X(Dest, TDest, Grupo, .tag = u"dest", .depois = DestAusente)       \
+    X(Retirada, TRetirada, Grupo, .tag = u"retirada")                  \
+    X(Entrega, TEntrega, Grupo, .tag = u"entrega")                     \
+    X(autXML, TautXMLCollection, Lista)                                \
+    X(Det, TDetCollection, Lista, .leitura = LerItens)                 \
+    X(Total, TTotal, Grupo, .tag = u"total")                           \
+    X(Transp, TTransp, Grupo, .tag = u"transp")                        \
+    X(Cobr, TCobr, Grupo, .tag = u"cobr")                              \
+    X(pag, TpagCollection, Lista)                                      \
+    X(InfAdic, TInfAdic, Grupo, .tag = u"infAdic")                     \
+    X(exporta, TExporta, Grupo)                                        \
+    X(compra, TCompra, Grupo)                                          \
+    X(cana, TCana, Grupo)                                              \
+    X(signature, TSignature, Grupo)                                    \
+    X(infNFeSupl, TinfNFeSupl, Grupo)                                  \
+    X(procNFe, TProcNFe, Grupo, .tag = u"protNFe")
 class TNFe : public TObjetoModelo {
 public:
-    TNFe();
+    TNFe() = default;
     TNFe(const TNFe&) = delete;
     TNFe& operator=(const TNFe&) = delete;
 
-    // Declared in the order the constructor creates them.
-    TInfNFe infNFe;
-    TIde Ide;
-    TEmit Emit;
-    TAvulsa Avulsa;
-    TDest Dest;
-    TRetirada Retirada;
-    TEntrega Entrega;
-    TautXMLCollection autXML;
-    TDetCollection Det;
-    TTotal Total;
-    TCobr Cobr;
-    TpagCollection pag;
-    TTransp Transp;
-    TInfAdic InfAdic;
-    TExporta exporta;
-    TCompra compra;
-    TCana cana;
-    TinfNFeSupl infNFeSupl;
-    TSignature signature;
-    TProcNFe procNFe;
+    TALLORA_GRUPO(TNFe)
 };
 
 } // namespace tallora

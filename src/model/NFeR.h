@@ -1,6 +1,6 @@
 #pragma once
 // The reader of one document: checks its identifier and layout version, then reads the
-// groups in a fixed order into the bound TNFe.
+// top-level groups in the root's declared order into the bound TNFe.
 #include "model/NFe.h"
 #include "util/Leitor.h"
 
@@ -21,13 +21,8 @@ public:
     bool LerXml();
 
 private:
-    void LerInfNFe();
-    void LerItens();
-
     TLeitor FLeitor;
     TNFe& FNFe;
-    // The quote the items' nItem attributes are written with.
-    char16_t FAspas = u'"';
 };
 
 } // namespace tallora

@@ -3,7 +3,7 @@
 // environment matter here: they seed every new document. The other settings keep the
 // values stored with the main window and are read by nothing in the tally.
 #include "nfe/Componente.h"
-#include "util/ConversaoNFe.h"
+#include "model/ConversaoNFe.h"
 #include "util/Texto.h"
 
 #include <cstdint>

@@ -77,11 +77,7 @@ NotaFiscal::NotaFiscal(TNotasFiscais& colecao)
     nfe.Ide.tpAmb = FConfiguracoes.WebServices.Ambiente;
     nfe.Ide.tpEmis = FConfiguracoes.Geral.FormaEmissao;
     // tpImp would come from an attached print component; none is attached.
-    nfe.Emit.EnderEmit.xPais = u"BRASIL";
-    nfe.Emit.EnderEmit.cPais = 1058;
     nfe.Emit.EnderEmit.nro = u"SEM NUMERO";
-    nfe.Dest.EnderDest.xPais = u"BRASIL";
-    nfe.Dest.EnderDest.cPais = 1058;
 }
 
 void NotaFiscal::XMLOriginal(TextoView AXML)

@@ -5,6 +5,7 @@
 #include "util/Currency.h"
 #include "util/Numeros.h"
 #include "util/Texto.h"
+#include "util/TipoCampo.h"
 
 #include <array>
 #include <cstdint>
@@ -12,11 +13,6 @@
 #include <string>
 
 namespace tallora {
-
-enum TpcnTipoCampo : std::uint8_t {
-    tcStr, tcInt, tcDat, tcDatHor, tcEsp, tcDe2, tcDe3, tcDe4, tcDe10, tcHor, tcDe6,
-    tcDatCFe, tcHorCFe, tcDatVcto, tcDatHorCFe, tcBoolStr, tcStrOrig, tcNumStr
-};
 
 // The tagged value a lookup gives: nothing, an integer, a floating-point number, a date
 // or a text. Callers convert it to the type of the field that receives it.

@@ -715,13 +715,8 @@ TEST(ModelJson, WritesAmountsDoublesAndDatesExactly)
         {std::numeric_limits<std::int64_t>::max(), "922337203685477.5807"},
         {std::numeric_limits<std::int64_t>::min(), "-922337203685477.5808"},
     };
-    for (const auto& m : moedas) {
-        const nlohmann::ordered_json valor = CurrencyJson(Currency::DeContagem(m.contagem));
-        EXPECT_EQ(DumpJson(valor), m.texto);
-        ASSERT_TRUE(CurrencyOf(valor).has_value());
-        EXPECT_EQ(CurrencyOf(valor)->Contagem(), m.contagem);
-    }
-    EXPECT_FALSE(CurrencyOf(nlohmann::ordered_json(1.5)).has_value());
+    for (const auto& m : moedas)
+        EXPECT_EQ(JsonCurrency(Currency::DeContagem(m.contagem)), m.texto);
 
     struct Real {
         double valor;
@@ -736,7 +731,7 @@ TEST(ModelJson, WritesAmountsDoublesAndDatesExactly)
         {std::numeric_limits<double>::infinity(), "null"},
     };
     for (const auto& r : reais) {
-        const std::string texto = DumpJson(nlohmann::ordered_json(r.valor));
+        const std::string texto = JsonDouble(r.valor);
         EXPECT_EQ(texto, r.texto);
         if (std::isfinite(r.valor)) {
             double lido = 0;
@@ -756,18 +751,56 @@ TEST(ModelJson, WritesAmountsDoublesAndDatesExactly)
         {EncodeDate(1, 1, 1), "\"0001-01-01T00:00:00\""},
     };
     for (const auto& d : datas)
-        EXPECT_EQ(DumpJson(DateTimeJson(d.valor)), d.texto);
+        EXPECT_EQ(JsonDateTime(d.valor), d.texto);
 
     // A text that is no valid UTF-8 is replaced, never raised; control characters escaped.
-    EXPECT_EQ(DumpJson(nlohmann::ordered_json(std::string("a\xFF\"\n\x01"))), "\"a\xEF\xBF\xBD\\\"\\n\\u0001\"");
-    EXPECT_EQ(DumpJson(nlohmann::ordered_json(ParaUtf8(u"\xD800\u00E9"))), "\"\xEF\xBF\xBD\xC3\xA9\"");
+    EXPECT_EQ(JsonString(std::string("a\xFF\"\n\x01")), "\"a\xEF\xBF\xBD\\\"\\n\\u0001\"");
+    EXPECT_EQ(JsonString(ParaUtf8(u"\xD800\u00E9")), "\"\xEF\xBF\xBD\xC3\xA9\"");
 }
+
+namespace {
+
+// Writes a tree through the writer, as the model's walk would.
+void Escrever(const nlohmann::ordered_json& valor, std::string_view nome, JsonWriter& w)
+{
+    switch (valor.type()) {
+    case nlohmann::ordered_json::value_t::object:
+        w.InicioObjeto(nome);
+        for (auto it = valor.begin(); it != valor.end(); ++it)
+            Escrever(it.value(), it.key(), w);
+        w.FimObjeto();
+        return;
+    case nlohmann::ordered_json::value_t::array:
+        w.InicioLista(nome);
+        for (const auto& item : valor)
+            Escrever(item, {}, w);
+        w.FimLista();
+        return;
+    case nlohmann::ordered_json::value_t::boolean:
+        w.ValorLogico(nome, valor.get<bool>());
+        return;
+    case nlohmann::ordered_json::value_t::string:
+        w.ValorTexto(nome, DeUtf8(valor.get<std::string>()));
+        return;
+    case nlohmann::ordered_json::value_t::null:
+        w.ValorData(nome, 0);
+        return;
+    default:
+        w.ValorInteiro(nome, valor.get<std::int64_t>());
+        return;
+    }
+}
+
+} // namespace
 
 TEST(ModelJson, LaysOutTheTreeAsTheLibraryDoes)
 {
     const auto arvore = nlohmann::ordered_json::parse(
         R"({"b":{},"a":[],"c":[1,"x",{"d":true,"e":null,"f":[[],{}]}],"g":{"h":-7}})");
-    EXPECT_EQ(DumpJson(arvore), arvore.dump(2));
-    EXPECT_EQ(DumpJson(arvore, -1), arvore.dump());
-    EXPECT_EQ(DumpJson(arvore, 4), arvore.dump(4));
+    for (int recuo : {2, -1, 4}) {
+        std::string texto;
+        JsonWriter escritor(texto, recuo);
+        Escrever(arvore, {}, escritor);
+        EXPECT_EQ(texto, arvore.dump(recuo));
+    }
 }

@@ -1,125 +1,23 @@
 #include "app/cli/ModelJson.h"
 
-#include "model/Documento.h"
 #include "util/Numeros.h"
+
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace tallora {
 
-using nlohmann::ordered_json;
-
-ordered_json CurrencyJson(Currency value)
+std::string JsonString(std::string_view utf8)
 {
-    const auto count = static_cast<std::uint64_t>(value.Contagem());
-    std::vector<std::uint8_t> bytes(8);
-    for (int i = 0; i < 8; ++i)
-        bytes[std::size_t(i)] = std::uint8_t(count >> (8 * i));
-    return ordered_json::binary(std::move(bytes), kCurrencyJsonSubtype);
+    return nlohmann::json(std::string(utf8)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::optional<Currency> CurrencyOf(const ordered_json& value)
+std::string JsonDouble(double value)
 {
-    if (!value.is_binary())
-        return std::nullopt;
-    const auto& bytes = value.get_binary();
-    if (!bytes.has_subtype() || bytes.subtype() != kCurrencyJsonSubtype || bytes.size() != 8)
-        return std::nullopt;
-    std::uint64_t count = 0;
-    for (int i = 7; i >= 0; --i)
-        count = (count << 8) | bytes[std::size_t(i)];
-    return Currency::DeContagem(static_cast<std::int64_t>(count));
-}
-
-ordered_json DateTimeJson(TDateTime value)
-{
-    if (value == 0 || !std::isfinite(value))
-        return nullptr;
-    const PartesDataHora p = DecodeDateTime(value);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", p.ano, p.mes, p.dia, p.hora, p.minuto,
-                  p.segundo);
-    return text;
-}
-
-ModelJsonBuilder::ModelJsonBuilder(ordered_json root) { open_.push_back({std::string(), std::move(root)}); }
-
-void ModelJsonBuilder::Add(std::string_view name, ordered_json value)
-{
-    ordered_json& top = open_.back().value;
-    if (top.is_array())
-        top.push_back(std::move(value));
-    else
-        top[std::string(name)] = std::move(value);
-}
-
-void ModelJsonBuilder::ValorTexto(std::string_view nome, const Texto& valor) { Add(nome, ParaUtf8(valor)); }
-void ModelJsonBuilder::ValorInteiro(std::string_view nome, std::int64_t valor) { Add(nome, valor); }
-void ModelJsonBuilder::ValorReal(std::string_view nome, double valor) { Add(nome, valor); }
-void ModelJsonBuilder::ValorMoeda(std::string_view nome, Currency valor) { Add(nome, CurrencyJson(valor)); }
-void ModelJsonBuilder::ValorData(std::string_view nome, TDateTime valor) { Add(nome, DateTimeJson(valor)); }
-void ModelJsonBuilder::ValorEnum(std::string_view nome, std::string_view membro)
-{
-    Add(nome, std::string(membro));
-}
-void ModelJsonBuilder::ValorLogico(std::string_view nome, bool valor) { Add(nome, valor); }
-
-void ModelJsonBuilder::InicioObjeto(std::string_view nome)
-{
-    open_.push_back({std::string(nome), ordered_json::object()});
-}
-
-void ModelJsonBuilder::InicioLista(std::string_view nome)
-{
-    open_.push_back({std::string(nome), ordered_json::array()});
-}
-
-void ModelJsonBuilder::FimObjeto()
-{
-    Open closed = std::move(open_.back());
-    open_.pop_back();
-    Add(closed.name, std::move(closed.value));
-}
-
-void ModelJsonBuilder::FimLista() { FimObjeto(); }
-
-ordered_json ModelJsonBuilder::Take()
-{
-    ordered_json root = std::move(open_.front().value);
-    open_.clear();
-    open_.push_back({std::string(), ordered_json::object()});
-    return root;
-}
-
-ordered_json ModelToJson(const TNFe& nfe, ordered_json root)
-{
-    ModelJsonBuilder builder(std::move(root));
-    VisitarCampos(nfe, builder);
-    return builder.Take();
-}
-
-namespace {
-
-void NewLine(std::string& out, int indent, int depth)
-{
-    if (indent < 0)
-        return;
-    out += '\n';
-    out.append(std::size_t(indent) * std::size_t(depth), ' ');
-}
-
-std::string Leaf(const ordered_json& value)
-{
-    return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-}
-
-// The shortest text that reads back to the same double; JSON has no form for the
-// non-finite values.
-std::string Shortest(double value)
-{
+    // JSON has no form for the non-finite values.
     if (!std::isfinite(value))
         return "null";
     char text[64];
@@ -127,71 +25,76 @@ std::string Shortest(double value)
     return std::string(text, end);
 }
 
-void Write(std::string& out, const ordered_json& value, int indent, int depth)
+std::string JsonCurrency(Currency value) { return value.ParaTextoDecimal(); }
+
+std::string JsonDateTime(TDateTime value)
 {
-    const char* separator = indent < 0 ? ":" : ": ";
-    switch (value.type()) {
-    case ordered_json::value_t::object: {
-        if (value.empty()) {
-            out += "{}";
-            return;
-        }
-        out += '{';
-        bool first = true;
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (!first)
-                out += ',';
-            first = false;
-            NewLine(out, indent, depth + 1);
-            out += Leaf(it.key());
-            out += separator;
-            Write(out, it.value(), indent, depth + 1);
-        }
-        NewLine(out, indent, depth);
-        out += '}';
+    if (value == 0 || !std::isfinite(value))
+        return "null";
+    const PartesDataHora p = DecodeDateTime(value);
+    char text[64];
+    std::snprintf(text, sizeof text, "\"%04d-%02d-%02dT%02d:%02d:%02d\"", p.ano, p.mes, p.dia, p.hora, p.minuto,
+                  p.segundo);
+    return text;
+}
+
+void JsonWriter::NewLine(std::size_t depth)
+{
+    if (indent_ < 0)
         return;
-    }
-    case ordered_json::value_t::array: {
-        if (value.empty()) {
-            out += "[]";
-            return;
-        }
-        out += '[';
-        bool first = true;
-        for (const ordered_json& item : value) {
-            if (!first)
-                out += ',';
-            first = false;
-            NewLine(out, indent, depth + 1);
-            Write(out, item, indent, depth + 1);
-        }
-        NewLine(out, indent, depth);
-        out += ']';
+    out_ += '\n';
+    out_.append(std::size_t(indent_) * depth, ' ');
+}
+
+// Starts a member of the open object (its key) or an item of the open list.
+void JsonWriter::Key(std::string_view nome)
+{
+    if (open_.empty())
         return;
-    }
-    case ordered_json::value_t::number_float:
-        out += Shortest(value.get<double>());
-        return;
-    case ordered_json::value_t::binary:
-        if (auto currency = CurrencyOf(value)) {
-            out += currency->ParaTextoDecimal();
-            return;
-        }
-        out += Leaf(value);
-        return;
-    default:
-        out += Leaf(value);
-        return;
+    if (open_.back())
+        out_ += ',';
+    open_.back() = true;
+    NewLine(open_.size());
+    if (!nome.empty()) {
+        out_ += JsonString(nome);
+        out_ += indent_ < 0 ? ":" : ": ";
     }
 }
 
-} // namespace
-
-std::string DumpJson(const ordered_json& value, int indent)
+void JsonWriter::Raw(std::string_view nome, std::string_view json)
 {
-    std::string out;
-    Write(out, value, indent, 0);
-    return out;
+    Key(nome);
+    out_ += json;
 }
+
+void JsonWriter::Open(std::string_view nome, char bracket)
+{
+    Key(nome);
+    out_ += bracket;
+    open_.push_back(false);
+}
+
+void JsonWriter::Close(char bracket)
+{
+    const bool members = open_.back();
+    open_.pop_back();
+    if (members)
+        NewLine(open_.size());
+    out_ += bracket;
+}
+
+void JsonWriter::ValorTexto(std::string_view nome, const Texto& valor) { Raw(nome, JsonString(ParaUtf8(valor))); }
+void JsonWriter::ValorInteiro(std::string_view nome, std::int64_t valor) { Raw(nome, std::to_string(valor)); }
+void JsonWriter::ValorReal(std::string_view nome, double valor) { Raw(nome, JsonDouble(valor)); }
+void JsonWriter::ValorMoeda(std::string_view nome, Currency valor) { Raw(nome, JsonCurrency(valor)); }
+void JsonWriter::ValorData(std::string_view nome, TDateTime valor) { Raw(nome, JsonDateTime(valor)); }
+void JsonWriter::ValorEnum(std::string_view nome, std::string_view membro) { Raw(nome, JsonString(membro)); }
+void JsonWriter::ValorLogico(std::string_view nome, bool valor) { Raw(nome, valor ? "true" : "false"); }
+void JsonWriter::InicioObjeto(std::string_view nome) { Open(nome, '{'); }
+void JsonWriter::FimObjeto() { Close('}'); }
+void JsonWriter::InicioLista(std::string_view nome) { Open(nome, '['); }
+void JsonWriter::FimLista() { Close(']'); }
+
+void WriteModel(const TNFe& nfe, JsonWriter& writer) { VisitarCampos(nfe, writer); }
 
 } // namespace tallora

@@ -1,38 +1,32 @@
 #pragma once
-// The document model as JSON: a visitor that walks the groups' field declarations and
-// builds a JSON tree, and the writer that turns the tree into text.
+// The document model as JSON text, written as the model is walked: a visitor of the
+// model's declarations (model/Visita.h) that appends each value to the output as it
+// comes, laid out as a JSON library lays out a tree (objects and lists open on their own
+// line, members indented by `indent` spaces per level, "{}" and "[]" when empty).
 //
-// Values: texts as strings, integers as numbers, doubles as the shortest text that
-// reads back to the same double, dates as "YYYY-MM-DDThh:mm:ss" (null for 0),
-// enumerations as their member's name. A Currency is kept in the tree as its exact
-// count (see CurrencyJson) and written as a number with the count's exact decimal value,
-// which a double cannot always hold (99999999999999902 is 9999999999999.9902).
-#include "model/Campos.h"
+// Values: texts as strings (control characters escaped, invalid UTF-8 replaced), integers
+// as numbers, doubles as the shortest text that reads back to the same double (null when
+// not finite), dates as "YYYY-MM-DDThh:mm:ss" (null for 0), enumerations as their
+// member's name, and a Currency as a number with its count's exact decimal value, which
+// a double cannot always hold (99999999999999902 is 9999999999999.9902).
 #include "model/NFe.h"
-#include "util/Currency.h"
+#include "model/Visita.h"
 
-#include <nlohmann/json.hpp>
-
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tallora {
 
-// A Currency in the tree: a binary value of this subtype holding the count's 8 bytes.
-inline constexpr std::uint8_t kCurrencyJsonSubtype = 0xC4;
-nlohmann::ordered_json CurrencyJson(Currency value);
-// The Currency a tree value holds, if it is one.
-std::optional<Currency> CurrencyOf(const nlohmann::ordered_json& value);
+std::string JsonString(std::string_view utf8);
+std::string JsonDouble(double value);
+std::string JsonCurrency(Currency value);
+std::string JsonDateTime(TDateTime value);
 
-// "YYYY-MM-DDThh:mm:ss", or null for 0.
-nlohmann::ordered_json DateTimeJson(TDateTime value);
-
-class ModelJsonBuilder : public VisitanteModelo {
+class JsonWriter : public VisitanteModelo {
 public:
-    // Fields are added to `root` (an object).
-    explicit ModelJsonBuilder(nlohmann::ordered_json root = nlohmann::ordered_json::object());
+    // Appends to `out`; a negative indent writes everything on one line.
+    explicit JsonWriter(std::string& out, int indent = 2) : out_(out), indent_(indent) {}
 
     void ValorTexto(std::string_view nome, const Texto& valor) override;
     void ValorInteiro(std::string_view nome, std::int64_t valor) override;
@@ -46,27 +40,23 @@ public:
     void InicioLista(std::string_view nome) override;
     void FimLista() override;
 
-    // The finished tree; every object and list opened must have been closed.
-    nlohmann::ordered_json Take();
+    // A value already written as JSON text (a string, number, true, false or null).
+    void Raw(std::string_view nome, std::string_view json);
 
 private:
-    void Add(std::string_view name, nlohmann::ordered_json value);
+    void Key(std::string_view nome);
+    void Open(std::string_view nome, char bracket);
+    void Close(char bracket);
+    void NewLine(std::size_t depth);
 
-    struct Open {
-        std::string name;
-        nlohmann::ordered_json value;
-    };
-    std::vector<Open> open_;
+    std::string& out_;
+    int indent_;
+    // For every open object or list: whether it has a member yet.
+    std::vector<bool> open_;
 };
 
-// Every group of the document that the reader fills, keyed by the model's property
-// names, added after the members already in `root`.
-nlohmann::ordered_json ModelToJson(const TNFe& nfe,
-                                   nlohmann::ordered_json root = nlohmann::ordered_json::object());
-
-// The tree as text, indented by `indent` spaces per level (as nlohmann's dump), with
-// doubles and Currency values written as described above. Invalid UTF-8 in a string is
-// replaced, never raised.
-std::string DumpJson(const nlohmann::ordered_json& value, int indent = 2);
+// The model's groups, keyed by the model's property names, as the members of the object
+// that the writer has open.
+void WriteModel(const TNFe& nfe, JsonWriter& writer);
 
 } // namespace tallora

@@ -18,21 +18,6 @@ namespace {
 
 const QString kShowHelp = QStringLiteral("talloraxml show --help");
 
-// One object per document of the set: its file name, whether it is signed, then its model.
-nlohmann::ordered_json DocumentsJson(TNotasFiscais& documents)
-{
-    nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < documents.Count(); ++i) {
-        NotaFiscal& document = documents.Items(i);
-        nlohmann::ordered_json object = {
-            {"NomeArq", ParaUtf8(document.NomeArq())},
-            {"Assinado", !document.XMLAssinado().empty()},
-        };
-        array.push_back(ModelToJson(document.NFe(), std::move(object)));
-    }
-    return array;
-}
-
 } // namespace
 
 QString ShowUsageText()
@@ -86,7 +71,23 @@ int RunShow(const QStringList& arguments)
         failure = ErrorBoxText(error);
         status = ExitFailure;
     }
-    Write(stdout, DumpJson(DocumentsJson(documents)) + '\n');
+    // One object per document of the set: its file name, whether it is signed, then its
+    // model; each document is written as soon as it is laid out.
+    std::string text;
+    JsonWriter writer(text);
+    writer.InicioLista({});
+    for (std::size_t i = 0; i < documents.Count(); ++i) {
+        NotaFiscal& document = documents.Items(i);
+        writer.InicioObjeto({});
+        writer.ValorTexto("NomeArq", document.NomeArq());
+        writer.ValorLogico("Assinado", !document.XMLAssinado().empty());
+        WriteModel(document.NFe(), writer);
+        writer.FimObjeto();
+        Write(stdout, text);
+        text.clear();
+    }
+    writer.FimLista();
+    Write(stdout, text + '\n');
     std::fflush(stdout);
     if (status != ExitOk)
         WriteLine(stderr, failure);

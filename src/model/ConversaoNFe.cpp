@@ -1,4 +1,4 @@
-#include "util/ConversaoNFe.h"
+#include "model/ConversaoNFe.h"
 
 namespace tallora {
 

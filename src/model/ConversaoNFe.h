@@ -1,0 +1,87 @@
+#pragma once
+// The coded values of the invoice layout and of the document settings. Each is one list:
+// its members in ordinal order with the codes that stand for each, and the member that
+// a code matching no row gives. When a member has two codes, the last one is the code
+// it is written with.
+#include "util/Conversao.h"
+
+namespace tallora {
+
+#define TALLORA_CODIGOS_TpcnIndicadorPagamento(X) \
+    X(ipVista, u"0") X(ipPrazo, u"1") X(ipOutras, u"2") X(ipNenhum, u"")
+TALLORA_ENUMERACAO(TpcnIndicadorPagamento, ipVista);
+
+#define TALLORA_CODIGOS_TpcnTipoNFe(X) X(tnEntrada, u"0") X(tnSaida, u"1")
+TALLORA_ENUMERACAO(TpcnTipoNFe, tnEntrada);
+
+#define TALLORA_CODIGOS_TpcnDestinoOperacao(X) X(doInterna, u"1") X(doInterestadual, u"2") X(doExterior, u"3")
+TALLORA_ENUMERACAO(TpcnDestinoOperacao, doInterna);
+
+#define TALLORA_CODIGOS_TpcnTipoImpressao(X)                                                     \
+    X(tiSemGeracao, u"0") X(tiRetrato, u"1") X(tiPaisagem, u"2") X(tiSimplificado, u"3") X(tiNFCe, u"4") \
+    X(tiMsgEletronica, u"5")
+TALLORA_ENUMERACAO(TpcnTipoImpressao, tiSemGeracao);
+
+#define TALLORA_CODIGOS_TpcnTipoEmissao(X)                                                              \
+    X(teNormal, u"1") X(teContingencia, u"2") X(teSCAN, u"3") X(teDPEC, u"4") X(teFSDA, u"5") X(teSVCAN, u"6") \
+    X(teSVCRS, u"7") X(teSVCSP, u"8") X(teOffLine, u"9")
+TALLORA_ENUMERACAO(TpcnTipoEmissao, teNormal);
+
+#define TALLORA_CODIGOS_TpcnTipoAmbiente(X) X(taProducao, u"1") X(taHomologacao, u"2")
+TALLORA_ENUMERACAO(TpcnTipoAmbiente, taProducao);
+
+#define TALLORA_CODIGOS_TpcnFinalidadeNFe(X) \
+    X(fnNormal, u"1") X(fnComplementar, u"2") X(fnAjuste, u"3") X(fnDevolucao, u"4")
+TALLORA_ENUMERACAO(TpcnFinalidadeNFe, fnNormal);
+
+#define TALLORA_CODIGOS_TpcnConsumidorFinal(X) X(cfNao, u"0") X(cfConsumidorFinal, u"1")
+TALLORA_ENUMERACAO(TpcnConsumidorFinal, cfNao);
+
+#define TALLORA_CODIGOS_TpcnPresencaComprador(X)                                                    \
+    X(pcNao, u"0") X(pcPresencial, u"1") X(pcInternet, u"2") X(pcTeleatendimento, u"3")             \
+    X(pcEntregaDomicilio, u"4") X(pcPresencialForaEstabelecimento, u"5") X(pcOutros, u"9")
+TALLORA_ENUMERACAO(TpcnPresencaComprador, pcNao);
+
+#define TALLORA_CODIGOS_TpcnProcessoEmissao(X)                                                      \
+    X(peAplicativoContribuinte, u"0") X(peAvulsaFisco, u"1") X(peAvulsaContribuinte, u"2")          \
+    X(peContribuinteAplicativoFisco, u"3")
+TALLORA_ENUMERACAO(TpcnProcessoEmissao, peAplicativoContribuinte);
+
+#define TALLORA_CODIGOS_TpcnECFModRef(X) \
+    X(ECFModRefVazio, u"") X(ECFModRef2B, u"2B") X(ECFModRef2C, u"2C") X(ECFModRef2D, u"2D")
+TALLORA_ENUMERACAO(TpcnECFModRef, ECFModRefVazio);
+
+// An absent or unlisted regime is the normal one, written "3".
+#define TALLORA_CODIGOS_TpcnCRT(X) \
+    X(crtSimplesNacional, u"1") X(crtSimplesExcessoReceita, u"2") X(crtRegimeNormal, u"", u"3")
+TALLORA_ENUMERACAO(TpcnCRT, crtRegimeNormal);
+
+#define TALLORA_CODIGOS_TpcnindIEDest(X) X(inContribuinte, u"1") X(inIsento, u"2") X(inNaoContribuinte, u"9")
+TALLORA_ENUMERACAO(TpcnindIEDest, inContribuinte);
+
+#define TALLORA_CODIGOS_TpcnModeloDF(X) X(moNFe, u"55") X(moNFCe, u"65")
+TALLORA_ENUMERACAO(TpcnModeloDF, moNFe);
+
+#define TALLORA_CODIGOS_TpcnVersaoDF(X) X(ve200, u"2.00") X(ve300, u"3.00") X(ve310, u"3.10") X(ve400, u"4.00")
+TALLORA_ENUMERACAO(TpcnVersaoDF, ve200);
+// The layout version as a number: 2.0, 3.0, 3.1 or 4.0.
+double VersaoDFParaNumero(TpcnVersaoDF versao);
+
+#define TALLORA_CODIGOS_TpcnRegTribISSQN(X)                                                            \
+    X(RTISSMicroempresaMunicipal, u"1") X(RTISSEstimativa, u"2") X(RTISSSociedadeProfissionais, u"3") \
+    X(RTISSCooperativa, u"4") X(RTISSMEI, u"5") X(RTISSMEEPP, u"6") X(RTISSNenhum, u"0")
+TALLORA_ENUMERACAO(TpcnRegTribISSQN, RTISSNenhum);
+
+// No codes: a setting that is never read from a document.
+#define TALLORA_CODIGOS_TpcnVersaoQrCode(X) X(veqr000) X(veqr100) X(veqr200)
+TALLORA_ENUMERACAO(TpcnVersaoQrCode, veqr000);
+
+// Every enumeration above, for what must know them all (the tests take each one's first
+// member from here). An enumeration added above is added here too.
+#define TALLORA_ENUMERACOES(X)                                                                      \
+    X(TpcnIndicadorPagamento) X(TpcnTipoNFe) X(TpcnDestinoOperacao) X(TpcnTipoImpressao)            \
+    X(TpcnTipoEmissao) X(TpcnTipoAmbiente) X(TpcnFinalidadeNFe) X(TpcnConsumidorFinal)              \
+    X(TpcnPresencaComprador) X(TpcnProcessoEmissao) X(TpcnECFModRef) X(TpcnCRT) X(TpcnindIEDest)     \
+    X(TpcnModeloDF) X(TpcnVersaoDF) X(TpcnRegTribISSQN) X(TpcnVersaoQrCode)
+
+} // namespace tallora

@@ -1,0 +1,46 @@
+#include "model/Regras.h"
+
+#include "model/Leitura.h"
+
+namespace tallora {
+
+void OuCPF(ContextoLeitura& ctx, Texto& cnpj)
+{
+    if (Aparar(cnpj).empty())
+        cnpj = ctx.leitor.rCampo(tcStr, u"CPF").ComoTexto();
+}
+
+void ZeroViraMenos2(ContextoLeitura&, std::int32_t& valor)
+{
+    if (valor == 0)
+        valor = -2;
+}
+
+void ZeroVira1058(ContextoLeitura&, std::int32_t& valor)
+{
+    if (valor == 0)
+        valor = 1058;
+}
+
+void VazioViraBrasil(ContextoLeitura&, Texto& valor)
+{
+    if (valor.empty())
+        valor = u"BRASIL";
+}
+
+bool VersaoAplica(RegraVersao regra, double versao)
+{
+    switch (regra) {
+    case RegraVersao::Sempre:
+        return true;
+    case RegraVersao::Desde3:
+        return versao >= 3.0;
+    case RegraVersao::Abaixo3:
+        return versao < 3.0;
+    case RegraVersao::Desde4:
+        return versao >= 4.0;
+    }
+    return false;
+}
+
+} // namespace tallora
