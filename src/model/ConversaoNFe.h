@@ -76,9 +76,18 @@ TALLORA_ENUMERACAO(TpcnRegTribISSQN, RTISSNenhum);
 #define TALLORA_CODIGOS_TpcnVersaoQrCode(X) X(veqr000) X(veqr100) X(veqr200)
 TALLORA_ENUMERACAO(TpcnVersaoQrCode, veqr000);
 
-// Every enumeration above, for what must know them all (the tests take each one's first
-// member from here). An enumeration added above is added here too.
+} // namespace tallora
+
+#include "model/ConversaoItens.h"
+#include "model/ConversaoFechamento.h"
+
+namespace tallora {
+
+// Every enumeration, for what must know them all (the tests take each one's first member
+// from here). An enumeration added above is added here too; those of the items and of
+// the closing groups are listed in their own headers.
 #define TALLORA_ENUMERACOES(X)                                                                      \
+    TALLORA_ENUMERACOES_ITENS(X) TALLORA_ENUMERACOES_FECHAMENTO(X)                                   \
     X(TpcnIndicadorPagamento) X(TpcnTipoNFe) X(TpcnDestinoOperacao) X(TpcnTipoImpressao)            \
     X(TpcnTipoEmissao) X(TpcnTipoAmbiente) X(TpcnFinalidadeNFe) X(TpcnConsumidorFinal)              \
     X(TpcnPresencaComprador) X(TpcnProcessoEmissao) X(TpcnECFModRef) X(TpcnCRT) X(TpcnindIEDest)     \

@@ -35,6 +35,9 @@
 
 namespace tallora {
 
+// Common base of the model's classes; it holds nothing.
+class TObjetoModelo {};
+
 // What a row's special rule gets: the tag reader, the layout version, the attribute
 // quote character and the document being read (model/Leitura.h).
 struct ContextoLeitura;

@@ -4,19 +4,19 @@
 //
 // Every group declares its fields and children once, in reading order (see
 // model/Declaracao.h for the form of a row and model/Leitura.h for how a row is read).
+// The items live in model/Itens.h, the groups after the totals in model/Fechamento.h.
 // Every number starts at 0, every text empty and every enumeration at its first member
 // unless its row gives `inicio`.
 #include "model/Colecao.h"
 #include "model/ConversaoNFe.h"
 #include "model/Declaracao.h"
+#include "model/Fechamento.h"
+#include "model/Itens.h"
 #include "model/Regras.h"
 
 #include <cstdint>
 
 namespace tallora {
-
-// Common base of the model's classes; it holds nothing.
-class TObjetoModelo {};
 
 // The identifier and the layout version come from attributes of infNFe, which the
 // reader driver reads itself (LerInfNFe); the rows serve the printer.
@@ -221,14 +221,6 @@ public:
 };
 using TautXMLCollection = TColecao<TautXMLCollectionItem>;
 
-// ---- Items (their groups are read by the item stage) ------------------------------
-
-class TDetCollectionItem : public TObjetoModelo {};
-using TDetCollection = TColecao<TDetCollectionItem>;
-// The item stage: the items are cut out of a copy of the text that has passed through
-// the ANSI code page, and the whole text is then restored from that copy.
-void LerItens(ContextoLeitura& ctx, TDetCollection& det);
-
 // ---- Totals ------------------------------------------------------------------
 
 #define TALLORA_CAMPOS_TICMSTot(X)                                                          \
@@ -280,20 +272,6 @@ class TTotal : public TObjetoModelo {
 public:
     TALLORA_GRUPO(TTotal)
 };
-
-// ---- Closing groups, filled as their rows are declared ---------------------------
-
-class TTransp : public TObjetoModelo {};
-class TCobr : public TObjetoModelo {};
-class TpagCollectionItem : public TObjetoModelo {};
-using TpagCollection = TColecao<TpagCollectionItem>;
-class TInfAdic : public TObjetoModelo {};
-class TExporta : public TObjetoModelo {};
-class TCompra : public TObjetoModelo {};
-class TCana : public TObjetoModelo {};
-class TSignature : public TObjetoModelo {};
-class TProcNFe : public TObjetoModelo {};
-class TinfNFeSupl : public TObjetoModelo {};
 
 // ---- The root ------------------------------------------------------------------
 

@@ -146,10 +146,13 @@ using Campos = std::vector<std::pair<std::string, std::string>>;
 // member of its enumeration), so nothing the fixture supplies can go unnoticed.
 void Comparar(const Plano& plano, const Campos& esperados)
 {
-    static const std::set<std::string> vazios = {
-        "\"\"", "0", "null", "[]", S("ipVista"), S("tnEntrada"), S("doInterna"), S("tiSemGeracao"),
-        S("teNormal"), S("taProducao"), S("fnNormal"), S("cfNao"), S("pcNao"), S("peAplicativoContribuinte"),
-        S("ECFModRefVazio"), S("inContribuinte"), S("RTISSMicroempresaMunicipal")};
+    static const std::set<std::string> vazios = [] {
+        std::set<std::string> v = {"\"\"", "0", "null", "[]"};
+#define TALLORA_PRIMEIRO_MEMBRO(E) v.insert(S(Codigos<E>::nomes[0]));
+        TALLORA_ENUMERACOES(TALLORA_PRIMEIRO_MEMBRO)
+#undef TALLORA_PRIMEIRO_MEMBRO
+        return v;
+    }();
     std::map<std::string, std::string> resto = plano.folhas;
     for (const auto& [caminho, valor] : esperados) {
         auto it = resto.find(caminho);
