@@ -2,10 +2,10 @@
 // How the document model declares itself. Each group class lists its fields and its child
 // groups once, in one list, one row each:
 //
-//     #define TALLORA_CAMPOS_TIde(X)                                                  \
-//         X(cUF,    std::int32_t,     tcInt)                                          \
-//         X(modelo, std::int32_t,     tcInt, .tag = u"mod")                            \
-//         X(dEmi,   TData,            tcDatHor, .tag = u"dhEmi", .abaixo3 = {u"dEmi", tcDat}) \
+//     #define TALLORA_CAMPOS_TIde(X)
+//         X(cUF,    std::int32_t,     tcInt)
+//         X(modelo, std::int32_t,     tcInt, .tag = u"mod")
+//         X(dEmi,   TData,            tcDatHor, .tag = u"dhEmi", .abaixo3 = {u"dEmi", tcDat})
 //         X(NFref,  TNFrefCollection, Lista)
 //     class TIde : public TObjetoModelo {
 //     public:
