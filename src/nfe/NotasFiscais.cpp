@@ -130,17 +130,6 @@ NotaFiscal& TNotasFiscais::Items(std::size_t Index)
 
 namespace {
 
-template <class Char>
-std::basic_string_view<Char> ApararPeca(std::basic_string_view<Char> s)
-{
-    std::size_t i = 0, j = s.size();
-    while (i < j && static_cast<std::make_unsigned_t<Char>>(s[i]) <= 32)
-        ++i;
-    while (j > i && static_cast<std::make_unsigned_t<Char>>(s[j - 1]) <= 32)
-        --j;
-    return s.substr(i, j - i);
-}
-
 // The closing tags, in the character type of the text being split.
 template <class Char>
 struct Fechamentos;
@@ -210,7 +199,7 @@ bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe)
         std::size_t fimDoTag = e != npos ? e + F::nfeProc.size() : p + F::NFe.size();
         std::size_t fimDaPeca = std::min(fimDoTag + 1, fim);
         std::basic_string_view<Char> peca = R.substr(inicio, fimDaPeca - inicio);
-        std::basic_string_view<Char> resto = ApararPeca(R.substr(fimDoTag, fim - fimDoTag));
+        std::basic_string_view<Char> resto = Aparar(R.substr(fimDoTag, fim - fimDoTag));
         inicio = resto.empty() ? fim : std::size_t(resto.data() - R.data());
         fim = inicio + resto.size();
 

@@ -127,16 +127,6 @@ std::size_t PosSemCaixa(TextoView sub, TextoView s, std::size_t desde)
     });
 }
 
-TextoView Aparar(TextoView s)
-{
-    std::size_t i = 0, j = s.size();
-    while (i < j && EhBranco(s[i]))
-        ++i;
-    while (j > i && EhBranco(s[j - 1]))
-        --j;
-    return s.substr(i, j - i);
-}
-
 TextoView ApararDireita(TextoView s)
 {
     std::size_t j = s.size();

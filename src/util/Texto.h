@@ -24,9 +24,21 @@ std::size_t Pos(TextoView sub, TextoView s, std::size_t desde = 1);
 std::size_t PosSemCaixa(TextoView sub, TextoView s, std::size_t desde = 1);
 inline bool Contem(TextoView s, TextoView sub) { return Pos(sub, s) != 0; }
 
-// Every character whose code is 32 or lower counts as blank for trimming.
+// Every character whose code is 32 or lower counts as blank for trimming; raw bytes
+// trim the same way before they are decoded.
 inline bool EhBranco(char16_t c) { return c <= 32; }
-TextoView Aparar(TextoView s);
+inline bool EhBranco(char c) { return static_cast<unsigned char>(c) <= 32; }
+template <class Char>
+std::basic_string_view<Char> Aparar(std::basic_string_view<Char> s)
+{
+    std::size_t i = 0, j = s.size();
+    while (i < j && EhBranco(s[i]))
+        ++i;
+    while (j > i && EhBranco(s[j - 1]))
+        --j;
+    return s.substr(i, j - i);
+}
+inline TextoView Aparar(const Texto& s) { return Aparar(TextoView(s)); }
 TextoView ApararDireita(TextoView s);
 
 // Only the ASCII letters change case.
