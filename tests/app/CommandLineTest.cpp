@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -5,29 +6,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 using namespace tallora::testing;
 
 namespace {
 
-struct Result {
-    int status;
-    QString out, err;
-};
+using Result = ProgramRun;
 
-Result Talloraxml(const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LC_ALL", "pt_BR.UTF-8");
-    process.setProcessEnvironment(environment);
-    process.start(TALLORA_EXECUTABLE, arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+Result Talloraxml(const QStringList& arguments) { return RunTalloraxml(arguments); }
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "nfe/TalloraNFe.h"
 
 #include "DatabaseTestSupport.h"
+#include "ProgramRun.h"
 
 #include <QDir>
 #include <QProcess>
@@ -90,22 +91,16 @@ TEST_F(DemoDatabaseTest, MatchesMostInvoicesAndDiffersForAFew)
 TEST_F(DemoDatabaseTest, CommandLineComparesAndKeepsThePasswordToItself)
 {
     const QString secret = QStringLiteral("Wq5-senha-da-linha-de-comando");
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
+    QProcessEnvironment environment;
     environment.insert(QStringLiteral("TALLORA_DB_PASSWORD"), secret);
 
     const auto run = [&](const QString& databaseFile, int expectedExit) {
-        QProcess talloraxml;
-        talloraxml.setProcessEnvironment(environment);
-        talloraxml.start(QStringLiteral(TALLORA_EXECUTABLE),
-                         {QStringLiteral("tally"), kInvoices, QStringLiteral("--database"), databaseFile});
-        EXPECT_TRUE(talloraxml.waitForFinished(60000));
-        const QString out = QString::fromUtf8(talloraxml.readAllStandardOutput());
-        const QString err = QString::fromUtf8(talloraxml.readAllStandardError());
-        EXPECT_EQ(talloraxml.exitCode(), expectedExit) << err.toStdString();
-        EXPECT_FALSE(out.contains(secret));
-        EXPECT_FALSE(err.contains(secret));
-        return std::pair{out.split(QLatin1Char('\n')), err};
+        const testing::ProgramRun talloraxml = testing::RunTalloraxml(
+            {QStringLiteral("tally"), kInvoices, QStringLiteral("--database"), databaseFile}, environment);
+        EXPECT_EQ(talloraxml.status, expectedExit) << talloraxml.err.toStdString();
+        EXPECT_FALSE(talloraxml.out.contains(secret));
+        EXPECT_FALSE(talloraxml.err.contains(secret));
+        return std::pair{talloraxml.out.split(QLatin1Char('\n')), talloraxml.err};
     };
 
     const auto [out, err] = run(database_, 0);

@@ -1,10 +1,9 @@
 // `talloraxml show` end to end: the built executable reads whole documents of every
 // layout and its JSON is compared field by field with values worked out by hand.
+#include "ProgramRun.h"
 #include "app/cli/ModelJson.h"
 #include "util/Numeros.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -29,19 +28,8 @@ struct Execucao {
 
 Execucao Mostrar(const QStringList& argumentos)
 {
-    QProcess processo;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    processo.setProcessEnvironment(ambiente);
-    processo.start(QStringLiteral(TALLORA_EXECUTABLE), QStringList{QStringLiteral("show")} + argumentos);
-    Execucao r;
-    if (!processo.waitForFinished(60000))
-        return r;
-    r.status = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
-    r.saida = processo.readAllStandardOutput().toStdString();
-    r.erro = processo.readAllStandardError().toStdString();
-    return r;
+    const tallora::testing::ProgramRun run = tallora::testing::RunTalloraxml(QStringList{QStringLiteral("show")} + argumentos);
+    return {run.status, run.out.toStdString(), run.err.toStdString()};
 }
 
 QString Fixture(const char* nome) { return QStringLiteral(TALLORA_TEST_DATA "/show/") + QString::fromUtf8(nome); }
