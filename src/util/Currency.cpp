@@ -67,4 +67,37 @@ std::string Currency::ParaTextoDecimal() const
     return negativo ? '-' + r : r;
 }
 
+std::optional<Currency> Currency::DeTextoDecimal(std::string_view texto)
+{
+    const bool negativo = !texto.empty() && texto.front() == '-';
+    if (negativo)
+        texto.remove_prefix(1);
+    const std::size_t ponto = texto.find('.');
+    const std::string_view inteira = texto.substr(0, ponto);
+    const std::string_view fracao = ponto == std::string_view::npos ? std::string_view() : texto.substr(ponto + 1);
+    const auto digitos = [](std::string_view s) {
+        for (char c : s)
+            if (c < '0' || c > '9')
+                return false;
+        return true;
+    };
+    if (inteira.empty() || fracao.size() > 4 || (ponto != std::string_view::npos && fracao.empty()) ||
+        !digitos(inteira) || !digitos(fracao))
+        return std::nullopt;
+    // Counted in 128 bits so that any overflow of the 64-bit count shows.
+    __int128 contagem = 0;
+    for (char c : inteira) {
+        contagem = contagem * 10 + (c - '0');
+        if (contagem > std::numeric_limits<std::int64_t>::max())
+            return std::nullopt;
+    }
+    for (std::size_t i = 0; i < 4; ++i)
+        contagem = contagem * 10 + (i < fracao.size() ? fracao[i] - '0' : 0);
+    if (negativo)
+        contagem = -contagem;
+    if (contagem > std::numeric_limits<std::int64_t>::max() || contagem < std::numeric_limits<std::int64_t>::min())
+        return std::nullopt;
+    return DeContagem(static_cast<std::int64_t>(contagem));
+}
+
 } // namespace tallora

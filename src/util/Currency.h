@@ -3,7 +3,9 @@
 // through a double, scaled by 10000 and rounded to the nearest count.
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tallora {
 
@@ -26,6 +28,10 @@ public:
     // The exact decimal value of the count, with no trailing zeros in the fraction:
     // 12345600 is "1234.56", 99999999999999902 is "9999999999999.9902", 0 is "0".
     std::string ParaTextoDecimal() const;
+    // The amount of a decimal text such as a database's NUMERIC value gives: an optional
+    // minus sign, digits, and at most four decimals after a point ("156.3", "-0.0500").
+    // Nothing for any other text or an amount beyond the range of the count.
+    static std::optional<Currency> DeTextoDecimal(std::string_view texto);
 
     friend constexpr auto operator<=>(Currency, Currency) = default;
 
