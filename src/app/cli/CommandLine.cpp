@@ -1,5 +1,6 @@
 #include "app/cli/CommandLine.h"
 
+#include "app/cli/CheckCommand.h"
 #include "app/cli/Console.h"
 #include "app/engine/AmountFormat.h"
 #include "app/cli/ShowCommand.h"
@@ -167,6 +168,7 @@ QString UsageText()
         "  talloraxml                          open the window\n"
         "  talloraxml tally FOLDER [--json] [--database FILE]\n"
         "  talloraxml show FILE\n"
+        "  talloraxml check FOLDER [--database FILE] [--json | --csv]\n"
         "  talloraxml --help | --version\n"
         "\n"
         "tally    Lists every invoice document (NF-e and NFC-e XML) of the *.xml files of\n"
@@ -188,6 +190,11 @@ QString UsageText()
         "\n"
         "show     Reads FILE as the tally does and prints every document's whole model\n"
         "         as a JSON array (see 'talloraxml show --help').\n"
+        "\n"
+        "check    The month-end reconciliation of FOLDER: numbering gaps, clashing numbers\n"
+        "         and copies, documents not authorized, and with --database the sales\n"
+        "         without a document and the totals that differ (see\n"
+        "         'talloraxml check --help'; exit status 3 when something was found).\n"
         "\n"
         "Exit status: 0 when the run completes, 1 when it fails or the database cannot be\n"
         "opened (the lines listed so far are printed, the message goes to standard\n"
@@ -211,6 +218,8 @@ int RunCommandLine(const QStringList& arguments)
         return Tally(arguments.mid(1));
     if (command == QLatin1String("show"))
         return RunShow(arguments.mid(1));
+    if (command == QLatin1String("check"))
+        return RunCheck(arguments.mid(1));
     return UsageError(QStringLiteral("unknown command '%1'").arg(command));
 }
 

@@ -9,7 +9,7 @@
 namespace tallora {
 
 // Exit statuses of the command line.
-enum ExitStatus { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
+enum ExitStatus { ExitOk = 0, ExitFailure = 1, ExitUsage = 2, ExitFindings = 3 };
 
 void Write(std::FILE* stream, std::string_view bytes);
 void Write(std::FILE* stream, const QString& text);

@@ -50,6 +50,12 @@ public:
     // True while the connection of the last comparison is open.
     bool IsConnected() const;
 
+    // Opens the connection to the database with the comparison's rules and credentials,
+    // for another reader of the sales (the month-end check). False when it cannot be
+    // opened; an unusable settings file throws tallora::Exception.
+    bool Connect(const QString& databasePath);
+    QSqlDatabase& Connection() { return ADConnectionXML; }
+
     // The text a database value is compared as: a number in the listing's amount format
     // (Brazilian settings: 1.234,50), a null value as empty text, any other value (a text
     // column) as it stands.
@@ -68,7 +74,6 @@ public:
 
 private:
     void Disconnect();
-    bool Connect(const QString& databasePath);
     void Compare(const TextPane& memo1, TextPane& memo2);
 
     QLocale locale_;

@@ -1,0 +1,411 @@
+#include "app/cli/CheckCommand.h"
+
+#include "app/cli/Console.h"
+#include "app/cli/ModelJson.h"
+#include "app/engine/AmountFormat.h"
+#include "app/engine/Reconciliation.h"
+#include "app/engine/TallyEngine.h"
+#include "app/db/DatabaseComparison.h"
+#include "app/db/SalesCheck.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace tallora {
+
+namespace {
+
+const QString kCheckHelp = QStringLiteral("talloraxml check --help");
+enum class Format { Text, Json, Csv };
+
+QString Amount(Currency value, const QLocale& locale)
+{
+    return FormatTotal(double(value.Contagem()) / 10000.0, locale);
+}
+
+QString SeriesText(const SeriesKey& s)
+{
+    return QStringLiteral("%1, série %2, %3").arg(s.issuer.isEmpty() ? QStringLiteral("(sem emitente)") : s.issuer)
+        .arg(s.series)
+        .arg(ModelName(s.model));
+}
+
+// File names come from the folder: a control character in one must neither forge a line
+// nor reach the terminal.
+QString Printable(QString text)
+{
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
+    return text;
+}
+
+void PrintText(const CheckReport& r, const QLocale& locale)
+{
+    QStringList out;
+    auto heading = [&](const QString& title, bool empty) {
+        if (!out.isEmpty())
+            out << QString();
+        out << title;
+        if (empty)
+            out << QStringLiteral("  nenhuma");
+    };
+
+    heading(QStringLiteral("Lacunas na numeração"), r.gaps.empty());
+    for (const NumberingGap& g : r.gaps) {
+        const QString range = g.first == g.last ? QString::number(g.first)
+                                                : QStringLiteral("%1–%2").arg(g.first).arg(g.last);
+        out << QStringLiteral("  %1: %2, %3 %4")
+                   .arg(SeriesText(g.series), range)
+                   .arg(g.Count())
+                   .arg(g.Count() == 1 ? QStringLiteral("número") : QStringLiteral("números"));
+    }
+
+    heading(QStringLiteral("Números em conflito"), r.clashes.empty());
+    for (const Clash& c : r.clashes) {
+        const QString what = c.kind == Clash::Number ? QStringLiteral("mesmo número com chaves diferentes")
+                                                     : QStringLiteral("mesma chave em dois arquivos (cópia)");
+        QStringList files;
+        for (const QString& f : c.files)
+            files << Printable(f);
+        out << QStringLiteral("  %1, número %2: %3: %4").arg(SeriesText(c.series)).arg(c.number).arg(what,
+                                                                                                  files.join(", "));
+    }
+
+    heading(QStringLiteral("Não autorizadas"), r.unauthorized.empty());
+    for (const CheckedDocument* d : r.unauthorized) {
+        const QString status = d->status == 0 ? QStringLiteral("sem protocolo de autorização")
+                                              : QStringLiteral("cStat %1: %2").arg(d->status).arg(d->reason);
+        out << QStringLiteral("  %1: número %2, %3").arg(Printable(d->file)).arg(d->number).arg(Printable(status));
+    }
+    // Files that could not be read get a heading of their own, shown only when there are
+    // any: their documents take part in none of the other findings.
+    if (!r.unreadable.empty()) {
+        heading(QStringLiteral("Arquivos ilegíveis"), false);
+        for (const UnreadableFile& u : r.unreadable)
+            out << QStringLiteral("  %1: arquivo ilegível: %2").arg(Printable(u.file), Printable(u.message));
+    }
+
+    if (r.databaseCompared) {
+        heading(QStringLiteral("Banco de dados"), r.sales.empty());
+        for (const SaleFinding& s : r.sales) {
+            switch (s.kind) {
+            case SaleFinding::SaleWithoutDocument:
+                out << QStringLiteral("  série %1, número %2: venda sem documento (%3)")
+                           .arg(s.series).arg(s.number).arg(Amount(s.sale, locale));
+                break;
+            case SaleFinding::DocumentWithoutSale:
+                out << QStringLiteral("  série %1, número %2: documento sem venda (%3, %4)")
+                           .arg(s.series).arg(s.number).arg(Printable(s.file), Amount(s.document, locale));
+                break;
+            case SaleFinding::TotalDiffers:
+                out << QStringLiteral("  série %1, número %2: valor diferente (%3: %4; venda: %5)")
+                           .arg(s.series).arg(s.number)
+                           .arg(Printable(s.file), Amount(s.document, locale), Amount(s.sale, locale));
+                break;
+            }
+        }
+    } else {
+        heading(QStringLiteral("Banco de dados"), false);
+        out << QStringLiteral("  não comparado (use --database)");
+    }
+
+    const auto documents = [](int n) {
+        return n == 1 ? QStringLiteral("1 documento") : QStringLiteral("%1 documentos").arg(n);
+    };
+    const auto authorized = [](int n) {
+        return n == 1 ? QStringLiteral("1 autorizado") : QStringLiteral("%1 autorizados").arg(n);
+    };
+    heading(QStringLiteral("Resumo"), r.documents.empty());
+    if (!r.documents.empty()) {
+        out << QStringLiteral("  por dia de emissão:");
+        for (const auto& [day, line] : r.perDay)
+            out << QStringLiteral("    %1: %2, %3, %4")
+                       .arg(day.isEmpty() ? QStringLiteral("sem data") : day, documents(line.documents),
+                            authorized(line.authorized), Amount(line.authorizedTotal, locale));
+        out << QStringLiteral("  por modelo e série:");
+        for (const auto& [key, line] : r.perModelSeries)
+            out << QStringLiteral("    %1 série %2: %3, %4, %5")
+                       .arg(ModelName(key.first), QString::number(key.second), documents(line.documents),
+                            authorized(line.authorized), Amount(line.authorizedTotal, locale));
+    }
+    for (const QString& line : out)
+        WriteLine(stdout, line);
+}
+
+void Series(JsonWriter& w, const SeriesKey& s)
+{
+    w.ValorTexto("issuer", s.issuer.toStdU16String());
+    w.ValorInteiro("model", s.model);
+    w.ValorInteiro("series", s.series);
+}
+
+void Summary(JsonWriter& w, const SummaryLine& line)
+{
+    w.ValorInteiro("documents", line.documents);
+    w.ValorInteiro("authorized", line.authorized);
+    w.ValorMoeda("total", line.authorizedTotal);
+}
+
+void PrintJson(const CheckReport& r)
+{
+    std::string text;
+    JsonWriter w(text);
+    w.InicioObjeto({});
+    w.InicioLista("gaps");
+    for (const NumberingGap& g : r.gaps) {
+        w.InicioObjeto({});
+        Series(w, g.series);
+        w.ValorInteiro("first", g.first);
+        w.ValorInteiro("last", g.last);
+        w.ValorInteiro("count", g.Count());
+        w.FimObjeto();
+    }
+    w.FimLista();
+    w.InicioLista("clashes");
+    for (const Clash& c : r.clashes) {
+        w.InicioObjeto({});
+        w.ValorTexto("kind", c.kind == Clash::Number ? u"number" : u"copy");
+        Series(w, c.series);
+        w.ValorInteiro("number", c.number);
+        w.InicioLista("files");
+        for (const QString& f : c.files)
+            w.ValorTexto({}, f.toStdU16String());
+        w.FimLista();
+        w.FimObjeto();
+    }
+    w.FimLista();
+    w.InicioLista("unauthorized");
+    for (const CheckedDocument* d : r.unauthorized) {
+        w.InicioObjeto({});
+        w.ValorTexto("file", d->file.toStdU16String());
+        w.ValorInteiro("number", d->number);
+        w.ValorInteiro("cStat", d->status);
+        w.ValorTexto("xMotivo", d->reason.toStdU16String());
+        w.FimObjeto();
+    }
+    w.FimLista();
+    w.InicioLista("unreadable");
+    for (const UnreadableFile& u : r.unreadable) {
+        w.InicioObjeto({});
+        w.ValorTexto("file", u.file.toStdU16String());
+        w.ValorTexto("message", u.message.toStdU16String());
+        w.FimObjeto();
+    }
+    w.FimLista();
+    if (r.databaseCompared) {
+        w.InicioLista("database");
+        for (const SaleFinding& s : r.sales) {
+            static const char16_t* kinds[] = {u"sale without document", u"document without sale", u"total differs"};
+            w.InicioObjeto({});
+            w.ValorTexto("kind", kinds[s.kind]);
+            w.ValorInteiro("series", s.series);
+            w.ValorInteiro("number", s.number);
+            w.ValorTexto("file", s.file.toStdU16String());
+            if (s.kind != SaleFinding::SaleWithoutDocument)
+                w.ValorMoeda("documentTotal", s.document);
+            if (s.kind != SaleFinding::DocumentWithoutSale)
+                w.ValorMoeda("saleTotal", s.sale);
+            w.FimObjeto();
+        }
+        w.FimLista();
+    } else {
+        w.Raw("database", "null");
+    }
+    w.InicioObjeto("summary");
+    w.InicioLista("perDay");
+    for (const auto& [day, line] : r.perDay) {
+        w.InicioObjeto({});
+        if (day.isEmpty())
+            w.Raw("day", "null");
+        else
+            w.ValorTexto("day", day.toStdU16String());
+        Summary(w, line);
+        w.FimObjeto();
+    }
+    w.FimLista();
+    w.InicioLista("perModelSeries");
+    for (const auto& [key, line] : r.perModelSeries) {
+        w.InicioObjeto({});
+        w.ValorInteiro("model", key.first);
+        w.ValorInteiro("series", key.second);
+        Summary(w, line);
+        w.FimObjeto();
+    }
+    w.FimLista();
+    w.FimObjeto();
+    w.FimObjeto();
+    Write(stdout, text + '\n');
+}
+
+// One CSV field: quoted when it holds a separator, a quote or a line break.
+QString Csv(QString field)
+{
+    if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n')) ||
+        field.contains(QLatin1Char('\r')))
+        return QLatin1Char('"') + field.replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+    return field;
+}
+
+void Row(const QStringList& fields)
+{
+    QStringList quoted;
+    for (const QString& f : fields)
+        quoted << Csv(f);
+    WriteLine(stdout, quoted.join(QLatin1Char(',')));
+}
+
+void PrintCsv(const CheckReport& r)
+{
+    Row({"kind", "issuer", "model", "series", "number", "file", "detail"});
+    for (const NumberingGap& g : r.gaps)
+        Row({"gap", g.series.issuer, QString::number(g.series.model), QString::number(g.series.series),
+             QStringLiteral("%1-%2").arg(g.first).arg(g.last), QString(), QStringLiteral("%1 números").arg(g.Count())});
+    for (const Clash& c : r.clashes)
+        Row({c.kind == Clash::Number ? "number clash" : "copy", c.series.issuer, QString::number(c.series.model),
+             QString::number(c.series.series), QString::number(c.number), c.files.join(QLatin1Char(';')), c.key});
+    for (const CheckedDocument* d : r.unauthorized)
+        Row({"unauthorized", d->issuer, QString::number(d->model), QString::number(d->series),
+             QString::number(d->number), d->file,
+             d->status == 0 ? QStringLiteral("sem protocolo") : QStringLiteral("%1 %2").arg(d->status).arg(d->reason)});
+    for (const UnreadableFile& u : r.unreadable)
+        Row({"arquivo ilegível", QString(), QString(), QString(), QString(), u.file, u.message});
+    for (const SaleFinding& s : r.sales) {
+        static const char* kinds[] = {"sale without document", "document without sale", "total differs"};
+        QString detail;
+        if (s.kind != SaleFinding::SaleWithoutDocument)
+            detail += QStringLiteral("documento %1").arg(QString::fromStdString(s.document.ParaTextoDecimal()));
+        if (s.kind != SaleFinding::DocumentWithoutSale)
+            detail += QStringLiteral("%1venda %2").arg(detail.isEmpty() ? "" : "; ")
+                          .arg(QString::fromStdString(s.sale.ParaTextoDecimal()));
+        Row({kinds[s.kind], QString(), QString(), QString::number(s.series), QString::number(s.number), s.file,
+             detail});
+    }
+}
+
+} // namespace
+
+QString CheckUsageText()
+{
+    return QStringLiteral(
+        "Usage: talloraxml check FOLDER [--database FILE] [--json | --csv]\n"
+        "\n"
+        "Reads every invoice document of the *.xml files of FOLDER (as the tally does) and\n"
+        "reports, from the documents' own fields:\n"
+        "  Lacunas na numeração   numbers missing between the lowest and the highest\n"
+        "                         number of each issuer, model and series;\n"
+        "  Números em conflito    one number under two access keys, and one access key\n"
+        "                         in two files (a copy);\n"
+        "  Não autorizadas        documents without an authorization protocol or whose\n"
+        "                         status (cStat) is not 100 or 150, and files that could\n"
+        "                         not be read;\n"
+        "  Banco de dados         with --database: sales of tvendanfce within a listed\n"
+        "                         series' numbers without a document, documents without\n"
+        "                         a sale, and totals that differ;\n"
+        "  Resumo                 documents, authorized documents and their total per day\n"
+        "                         of issue and per model and series.\n"
+        "\n"
+        "  --json   one object: gaps, clashes, unauthorized, unreadable, database, summary\n"
+        "  --csv    one row per finding: kind, issuer, model, series, number or range,\n"
+        "           file, detail\n"
+        "\n"
+        "Exit status: 0 when nothing was found, 3 when findings were reported, 1 on a\n"
+        "failure, 2 for a usage error.\n");
+}
+
+int RunCheck(const QStringList& arguments)
+{
+    QString folder, database;
+    bool hasDatabase = false;
+    Format format = Format::Text;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            Write(stdout, CheckUsageText());
+            return ExitOk;
+        }
+        if (a == QLatin1String("--json") || a == QLatin1String("--csv")) {
+            const Format chosen = a == QLatin1String("--json") ? Format::Json : Format::Csv;
+            if (format != Format::Text && format != chosen)
+                return UsageError(QStringLiteral("--json and --csv cannot be used together"), kCheckHelp);
+            format = chosen;
+        } else if (a == QLatin1String("--database")) {
+            if (i + 1 >= arguments.size())
+                return UsageError(QStringLiteral("--database needs a database file"), kCheckHelp);
+            database = arguments[++i];
+            hasDatabase = true;
+        } else if (a.startsWith(QLatin1String("--database="))) {
+            database = a.mid(11);
+            hasDatabase = true;
+        } else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
+            return UsageError(QStringLiteral("unknown option '%1' for check").arg(a), kCheckHelp);
+        } else if (folder.isNull()) {
+            folder = a;
+        } else {
+            return UsageError(QStringLiteral("check takes one folder, got also '%1'").arg(a), kCheckHelp);
+        }
+    }
+    if (folder.isNull())
+        return UsageError(QStringLiteral("check needs a folder: talloraxml check FOLDER"), kCheckHelp);
+    if (hasDatabase && !QFileInfo(database).isFile())
+        return UsageError(QStringLiteral("--database: '%1' is not a database file").arg(database), kCheckHelp);
+    const QFileInfo info(folder);
+    if (!info.exists() || !info.isDir()) {
+        WriteLine(stderr, QStringLiteral("talloraxml: %1: %2").arg(folder,
+            info.exists() ? QStringLiteral("não é uma pasta") : QStringLiteral("pasta não encontrada")));
+        return ExitFailure;
+    }
+    if (!QDir(folder).isReadable()) {
+        WriteLine(stderr, QStringLiteral("talloraxml: %1: pasta sem permissão de leitura").arg(folder));
+        return ExitFailure;
+    }
+
+    CheckReport report;
+    const bool progress = ::isatty(STDERR_FILENO) == 1;
+    int files = 0;
+    ReadFolderForCheck(folder, report, [&] {
+        if (progress && ++files % 250 == 0)
+            std::fprintf(stderr, "\r%d files read...", files);
+    });
+    if (progress && files >= 250)
+        std::fputs("\r\033[K", stderr);
+    Reconcile(report);
+    if (hasDatabase) {
+        try {
+            DatabaseComparison sales;
+            if (!sales.Connect(database)) {
+                WriteLine(stderr, DatabaseComparison::kConnectionFailed);
+                return ExitFailure;
+            }
+            CompareWithSales(report, sales.Connection());
+        } catch (const std::exception& failure) {
+            WriteLine(stderr, ErrorBoxText(failure));
+            return ExitFailure;
+        }
+    }
+
+    const QLocale locale = QLocale::system();
+    switch (format) {
+    case Format::Text:
+        PrintText(report, locale);
+        break;
+    case Format::Json:
+        PrintJson(report);
+        break;
+    case Format::Csv:
+        PrintCsv(report);
+        break;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        WriteLine(stderr, QStringLiteral("talloraxml: cannot write the report to standard output"));
+        return ExitFailure;
+    }
+    return report.HasFindings() ? ExitFindings : ExitOk;
+}
+
+} // namespace tallora
