@@ -33,8 +33,12 @@ What each file shows (NF-e = model 55, NFC-e = model 65; numbers are nNF/series)
 11. Cancellation event (procEventoNFe, tpEvento 110111) of NFC-e 4712/1, which is not in
     the folder: no </NFe>, so the tally neither lists nor counts it. Its name is the
     cancelled document's key followed by -procEventoNFe.xml.
+12. NFC-e 2950/1 once more, bare NFe issued offline in contingency (tpEmis 9) a minute
+    before file 5 and never transmitted: the same number under another key and without a
+    protocol, so `check` reports a number clash and a document not authorized, and the
+    tally a duplicate. vNF 0.75.
 
-Tally of the folder: 11 documents, 2 duplicates, total 5079.91 (the order of files does
+Tally of the folder: 12 documents, 3 duplicates, total 5080.66 (the order of files does
 not change these three figures).
 """
 
@@ -299,13 +303,22 @@ def build() -> tuple[list[tuple[str, bytes, str]], list[Doc]]:
     text = declaration() + render_nfe(d10) + "\n"
     files.append((file_name(d10), text.encode("utf-8"), "NFC-e 4711/2: not a duplicate"))
 
+    # 12. NFC-e 2950/1 once more, issued offline in contingency a minute before file 5 and
+    # never transmitted: the same number under another key, and no protocol.
+    d12 = Doc(
+        versao="4.00", mod=65, cUF=35, serie=1, nNF=2950, cNF=27364510, tpEmis=9,
+        dhEmi=datetime(2020, 2, 3, 8, 6, 41), emit=HEAD, cMunFG=SP,
+        items=d5.items, payments=[Payment("01", 100)], vTroco=25)
+    text = declaration() + render_nfe(d12) + "\n"
+    files.append((file_name(d12), text.encode("utf-8"), "NFC-e 2950/1 in contingency: number clash"))
+
     # 11. Cancellation event of NFC-e 4712/1 (not in the folder).
     cancelled = Doc(versao="4.00", mod=65, cUF=35, serie=1, nNF=4712, cNF=91726354,
                     dhEmi=datetime(2023, 3, 11, 16, 31, 40), emit=HEAD, cMunFG=SP, items=[])
     files.append((f"{cancelled.key}-procEventoNFe.xml", cancellation_event(cancelled).encode("utf-8"),
                   "cancellation event, no invoice"))
 
-    docs = [d1, d2, d3, d4, d5, d6, d7a, d7b, d8, d9, d10]
+    docs = [d1, d2, d3, d4, d5, d6, d7a, d7b, d8, d9, d10, d12]
     for d in docs:
         assert d.key[-1] == str(mod11_key_dv(d.key[:43]))
         assert not d.payments or sum(p.vPag for p in d.payments) - d.vTroco == d.vNF, d.nNF

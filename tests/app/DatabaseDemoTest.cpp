@@ -77,7 +77,7 @@ TEST_F(DemoDatabaseTest, MatchesMostInvoicesAndDiffersForAFew)
     NoLabels labels;
     RecordingDialogs dialogs;
     tally.Run(kInvoices, memo1, memo2, labels, dialogs);
-    ASSERT_EQ(memo1.LineCount(), 11);
+    ASSERT_EQ(memo1.LineCount(), 12);
     const QStringList duplicates = memo2.Lines();
 
     const QStringList expected = Expected(memo1.Lines());
@@ -104,8 +104,8 @@ TEST_F(DemoDatabaseTest, CommandLineComparesAndKeepsThePasswordToItself)
     };
 
     const auto [out, err] = run(database_, 0);
-    const QStringList listing = out.mid(0, 11);
-    ASSERT_EQ(listing.filter(QStringLiteral("-nfe.xml ---------- ")).size(), 11);
+    const QStringList listing = out.mid(0, 12);
+    ASSERT_EQ(listing.filter(QStringLiteral("-nfe.xml ---------- ")).size(), 12);
     EXPECT_EQ(out.filter(DatabaseComparison::kDifferentValue), Expected(listing));
     EXPECT_EQ(err, QString());
 
@@ -113,7 +113,7 @@ TEST_F(DemoDatabaseTest, CommandLineComparesAndKeepsThePasswordToItself)
     const QString notADatabase = dir_.filePath(QStringLiteral("nada.fdb"));
     testing::WriteFile(notADatabase, "nada\n", testing::kOwnerOnly);
     const auto [failedOut, failedErr] = run(notADatabase, 1);
-    EXPECT_EQ(failedOut.mid(0, 11), listing);
+    EXPECT_EQ(failedOut.mid(0, 12), listing);
     EXPECT_TRUE(failedOut.filter(DatabaseComparison::kDifferentValue).isEmpty());
     EXPECT_EQ(failedErr, DatabaseComparison::kConnectionFailed + QLatin1Char('\n'));
 }
