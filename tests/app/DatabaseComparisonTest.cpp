@@ -1,10 +1,12 @@
 // The comparison with the sales database, on real Firebird database files that each test
 // creates with isql-fb and that the comparison opens through the embedded engine.
 #include "app/db/DatabaseComparison.h"
+#include "app/db/DatabaseLocation.h"
 #include "app/db/DatabaseSettings.h"
 #include "util/Excecoes.h"
 
 #include "DatabaseTestSupport.h"
+#include "FirebirdServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -27,7 +30,7 @@ using testing::AccessKey;
 using testing::CreateDatabase;
 using testing::EnvironmentGuard;
 using testing::ListingLine;
-using testing::RecordingDialogs;
+using testing::FakeDialogs;
 using testing::WatchedPane;
 
 const QLocale kBrazil(QLocale::Portuguese, QLocale::Brazil);
@@ -120,7 +123,7 @@ TEST_F(DatabaseComparisonTest, ReportsEveryLineWhoseRecordedTotalDiffers)
     for (const Case& c : cases) {
         MemoryPane memo1, memo2;
         memo1.AppendLine(c.line);
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared) << c.why;
         EXPECT_EQ(memo2.Lines(), c.reported ? QStringList{Different(c.line.mid(25, 9))} : QStringList()) << c.why;
     }
@@ -134,7 +137,7 @@ TEST_F(DatabaseComparisonTest, ReportsEveryLineWhoseRecordedTotalDiffers)
         if (c.reported)
             expected << Different(c.line.mid(25, 9));
     }
-    RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     WatchedPane memo2(dialogs);
     memo2.MemoryPane::AppendLine(QStringLiteral("000000001"));
     EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
@@ -145,7 +148,7 @@ TEST_F(DatabaseComparisonTest, ReportsEveryLineWhoseRecordedTotalDiffers)
     EXPECT_EQ(dialogs.messages[0].caption, "Tallora XML");
     EXPECT_FALSE(memo2.appendedWithoutWait) << "look-ups ran without the wait cursor";
     EXPECT_EQ(dialogs.waitDepth, 0);
-    EXPECT_TRUE(comparison.IsConnected()) << "the connection stays open after the comparison";
+    EXPECT_FALSE(comparison.IsConnected()) << "the connection closes when the comparison ends";
 }
 
 TEST_F(DatabaseComparisonTest, PiecesOfTheLineAreDataNeverStatement)
@@ -168,7 +171,7 @@ TEST_F(DatabaseComparisonTest, PiecesOfTheLineAreDataNeverStatement)
         ListingLine(AccessKey("001", "000001234"), "10,00"),
         ListingLine(AccessKey("001", "000001234"), "99,00"),
     });
-    RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     MemoryPane memo2;
     DatabaseComparison comparison(kBrazil);
     EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
@@ -197,7 +200,7 @@ TEST_F(DatabaseComparisonTest, IntegerNumberColumnConvertsTheTextAsFirebirdDoes)
     for (const Case& c : cases) {
         MemoryPane memo1, memo2;
         memo1.AppendLine(c.line);
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         if (c.error.isEmpty()) {
             EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
             EXPECT_TRUE(memo2.Lines().isEmpty()) << c.line.toStdString();
@@ -244,7 +247,7 @@ TEST_F(DatabaseComparisonTest, NumbersRenderAsTheListingAndTextStandsAsItIs)
         const QString& database = databases[i].first;
         MemoryPane memo1, memo2;
         memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), c.shown));
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         DatabaseComparison comparison(kBrazil);
         EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
         EXPECT_EQ(memo2.LineCount(), c.reported ? 1 : 0) << c.column << " " << c.stored << " vs " << c.shown.toStdString();
@@ -275,12 +278,12 @@ TEST_F(DatabaseComparisonTest, EndsSilentlyWithoutAnswerOrDatabaseFile)
     for (const Case& c : cases) {
         MemoryPane memo1, memo2;
         memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
-        RecordingDialogs dialogs(c.answer);
+        FakeDialogs dialogs(c.answer);
         DatabaseComparison comparison(kBrazil);
         EXPECT_EQ(comparison.Run(memo1, memo2, c.path, dialogs), c.outcome) << c.path.toStdString();
         ASSERT_EQ(dialogs.messages.size(), 1u) << "only the question: " << c.path.toStdString();
         EXPECT_EQ(dialogs.messages[0].kind, "question");
-        EXPECT_EQ(comparison.IsConnected(), c.outcome == O::Compared);
+        EXPECT_FALSE(comparison.IsConnected());
         EXPECT_EQ(memo2.LineCount(), c.outcome == O::Compared ? 1 : 0);
     }
 }
@@ -295,23 +298,29 @@ TEST_F(DatabaseComparisonTest, FileThatIsNoDatabaseFailsToConnectWithOneMessage)
     const QString good = Database(QStringLiteral("vendas.fdb"), kIntegerTable);
 
     DatabaseComparison comparison(kBrazil);
-    for (const QString name : {"texto.fdb", "vazio.fdb", "pagina.fdb"}) {
+    // Firebird's reason comes with the message, as its detail.
+    const std::pair<QString, QString> files[] = {{"texto.fdb", "File size is less than expected"},
+                                                 {"vazio.fdb", "File size is less than expected"},
+                                                 {"pagina.fdb", "unsupported on-disk structure"}};
+    for (const auto& [name, reason] : files) {
         MemoryPane memo1, memo2;
         memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
         memo2.AppendLine(QStringLiteral("000000001"));
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         EXPECT_EQ(comparison.Run(memo1, memo2, Path(name), dialogs), DatabaseComparison::Outcome::ConnectionFailed)
             << name.toStdString();
         ASSERT_EQ(dialogs.messages.size(), 2u);
         EXPECT_EQ(dialogs.messages[1].kind, "inform");
         EXPECT_EQ(dialogs.messages[1].text, "Falha na conexão com o banco de dados.");
         EXPECT_EQ(dialogs.messages[1].caption, "Tallora XML");
+        EXPECT_TRUE(dialogs.messages[1].detail.contains(reason)) << dialogs.messages[1].detail.toStdString();
+        EXPECT_TRUE(dialogs.messages[1].detail.contains(Path(name))) << dialogs.messages[1].detail.toStdString();
         EXPECT_EQ(dialogs.messages[1].waitDepth, 0) << "the message box comes after the wait cursor";
         EXPECT_EQ(memo2.Lines(), QStringList{QStringLiteral("000000001")});
         EXPECT_FALSE(comparison.IsConnected());
 
         // The same object connects to a good database afterwards.
-        RecordingDialogs again;
+        FakeDialogs again;
         EXPECT_EQ(comparison.Run(memo1, memo2, good, again), DatabaseComparison::Outcome::Compared);
     }
 }
@@ -394,7 +403,7 @@ TEST_F(DatabaseComparisonTest, FailureWhileLookingUpStopsAtThatLineAndKeepsWhatW
     };
     for (const Case& c : cases) {
         PaneWithAction memo1(lines, c.cutAt, [&] { CutOtherConnections(c.database); });
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         WatchedPane memo2(dialogs);
         memo2.MemoryPane::AppendLine(QStringLiteral("000000099"));
         DatabaseComparison comparison(kBrazil);
@@ -413,14 +422,14 @@ TEST_F(DatabaseComparisonTest, FailureWhileLookingUpStopsAtThatLineAndKeepsWhatW
         // The next comparison starts from a fresh connection.
         MemoryPane one, right;
         one.AppendLine(lines[0]);
-        RecordingDialogs next;
+        FakeDialogs next;
         EXPECT_EQ(comparison.Run(one, right, sales, next), DatabaseComparison::Outcome::Compared) << c.what;
         EXPECT_EQ(right.Lines(), QStringList{Different("000000001")}) << c.what;
     }
 
     // No line, no statement: a database without the table is then no failure.
     MemoryPane empty, right;
-    RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     DatabaseComparison comparison(kBrazil);
     EXPECT_EQ(comparison.Run(empty, right, noTable, dialogs), DatabaseComparison::Outcome::Compared);
 }
@@ -440,29 +449,171 @@ bool IsqlCanOpen(const QString& database, const QString& folder)
     return isql.waitForFinished(60000) && isql.exitStatus() == QProcess::NormalExit && isql.exitCode() == 0;
 }
 
-TEST_F(DatabaseComparisonTest, ConnectionStaysOpenUntilTheNextComparisonOrTheEnd)
+TEST_F(DatabaseComparisonTest, DatabaseFileIsFreeAgainAsSoonAsTheComparisonEnds)
 {
-    const QString first = Database(QStringLiteral("primeiro.fdb"), kIntegerTable);
-    const QString second = Database(QStringLiteral("segundo.fdb"), kIntegerTable);
+    // The embedded engine holds the file while connected; the point-of-sale system (here
+    // isql-fb, another process) must be able to open it right after each comparison,
+    // however it ended, while the comparison object lives on.
+    const QString sales = Database(QStringLiteral("vendas.fdb"), kIntegerTable);
+    const QString noTable = Database(QStringLiteral("sem-tabela.fdb"), QStringLiteral("create table t (a integer);\n"));
+    DatabaseComparison comparison(kBrazil);
+    bool heldDuringComparison = true;
+    PaneWithAction memo1({ListingLine(AccessKey("001", "000001234"), "1,00")}, 0,
+                         [&] { heldDuringComparison = !IsqlCanOpen(sales, dir_.path()); });
+    MemoryPane memo2;
+    FakeDialogs dialogs;
+    ASSERT_EQ(comparison.Run(memo1, memo2, sales, dialogs), DatabaseComparison::Outcome::Compared);
+    EXPECT_TRUE(heldDuringComparison) << "the check below would prove nothing";
+    EXPECT_FALSE(comparison.IsConnected());
+    EXPECT_TRUE(IsqlCanOpen(sales, dir_.path())) << "held after a comparison";
+
+    MemoryPane one;
+    one.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
+    EXPECT_THROW(comparison.Run(one, memo2, noTable, dialogs), Exception);
+    EXPECT_FALSE(comparison.IsConnected());
+    EXPECT_TRUE(IsqlCanOpen(noTable, dir_.path())) << "held after a failed comparison";
+
+    // The next comparison connects anew.
+    EXPECT_EQ(comparison.Run(one, memo2, sales, dialogs), DatabaseComparison::Outcome::Compared);
+}
+
+TEST_F(DatabaseComparisonTest, FieldTextIsALocalFileAConnectionStringOrNothing)
+{
+    // Local paths with a colon that name a file stay local files, never network addresses.
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("loja 10:00")));
+    const QString colonFile = Path(QStringLiteral("loja 10:00/vendas.fdb"));
+    testing::WriteFile(colonFile, "x", testing::kOwnerOnly);
+    testing::WriteFile(Path(QStringLiteral("4444:")), "x", testing::kOwnerOnly);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("pasta:1")));
+
+    using K = DatabaseLocation::Kind;
+    struct Case {
+        QString text;
+        K kind;
+        QString name;
+    };
+    const std::vector<Case> cases = {
+        {colonFile, K::LocalFile, colonFile},
+        {Path(QStringLiteral("4444:")), K::LocalFile, Path(QStringLiteral("4444:"))},
+        {QStringLiteral("/4444:/vendas.fdb"), K::None, {}},
+        {Path(QStringLiteral("pasta:1")), K::None, {}},
+        {Path(QStringLiteral("nao-existe.fdb")), K::None, {}},
+        {QString(), K::None, {}},
+        {QStringLiteral("servidor:/dados/vendas.fdb"), K::Server, QStringLiteral("servidor:/dados/vendas.fdb")},
+        {QStringLiteral("servidor/3051:vendas"), K::Server, QStringLiteral("servidor/3051:vendas")},
+        {QStringLiteral("192.168.0.10/gds_db:C:/dados/vendas.fdb"), K::Server,
+         QStringLiteral("192.168.0.10/gds_db:C:/dados/vendas.fdb")},
+        {QStringLiteral("[::1]/3050:/dados/vendas.fdb"), K::Server, QStringLiteral("[::1]/3050:/dados/vendas.fdb")},
+        {QStringLiteral("servidor:"), K::None, {}},
+        {QStringLiteral("./loja:vendas.fdb"), K::None, {}},
+    };
+    for (const Case& c : cases) {
+        const DatabaseLocation location = DatabaseLocation::Of(c.text);
+        EXPECT_EQ(location.kind, c.kind) << c.text.toStdString();
+        EXPECT_EQ(location.name, c.name) << c.text.toStdString();
+    }
+
+    // A path with a colon that names no file is no address either: nothing is shown, no
+    // connection is tried.
     MemoryPane memo1, memo2;
     memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
+    FakeDialogs dialogs;
+    DatabaseComparison comparison(kBrazil);
+    EXPECT_EQ(comparison.Run(memo1, memo2, QStringLiteral("/4444:/vendas.fdb"), dialogs),
+              DatabaseComparison::Outcome::NoDatabase);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    // A database file in a folder with a colon opens as that file, through the embedded
+    // engine, and holds it exclusively while the comparison runs.
+    QFile::remove(colonFile);
+    const QString plain = Database(QStringLiteral("vendas.fdb"), kIntegerTable +
+        QStringLiteral("insert into tvendanfce values (1, 1234, 1, null, 2.00);\n"));
+    ASSERT_TRUE(QFile::rename(plain, colonFile));
+    bool held = false;
+    PaneWithAction lines({ListingLine(AccessKey("001", "000001234"), "1,00")}, 0,
+                         [&] { held = !IsqlCanOpen(Path(QStringLiteral("aqui.fdb")), dir_.path()); });
+    // isql-fb, like any Firebird program, reaches the file only under a colon-free name.
+    ASSERT_EQ(::link(QFile::encodeName(colonFile).constData(), QFile::encodeName(Path(QStringLiteral("aqui.fdb"))).constData()), 0);
+    FakeDialogs again;
+    EXPECT_EQ(comparison.Run(lines, memo2, colonFile, again), DatabaseComparison::Outcome::Compared)
+        << again.messages.back().detail.toStdString();
+    EXPECT_EQ(memo2.Lines(), QStringList{Different("000001234")});
+    EXPECT_TRUE(held) << "the file was not held while compared";
+    EXPECT_TRUE(IsqlCanOpen(Path(QStringLiteral("aqui.fdb")), dir_.path())) << "held after the comparison";
+}
+
+TEST_F(DatabaseComparisonTest, DatabaseServedByAFirebirdServerGivesTheSameResult)
+{
+    const QString sales = Database(QStringLiteral("vendas.fdb"), kIntegerTable + QStringLiteral(
+        "insert into tvendanfce values (1, 1234, 1, null, 1234.50);\n"
+        "insert into tvendanfce values (2, 1235, 1, null, 7.00);\n"));
+    MemoryPane memo1;
+    memo1.SetLines({ListingLine(AccessKey("001", "000001234"), "1.234,50"),
+                    ListingLine(AccessKey("001", "000001235"), "8,00"),
+                    ListingLine(AccessKey("001", "000001236"), "9,00")});
+    const QStringList expected = {Different("000001235"), Different("000001236")};
+    DatabaseComparison comparison(kBrazil);
     {
-        DatabaseComparison comparison(kBrazil);
-        RecordingDialogs dialogs;
-        ASSERT_EQ(comparison.Run(memo1, memo2, first, dialogs), DatabaseComparison::Outcome::Compared);
-        // The embedded engine holds the file while the connection is open.
-        EXPECT_FALSE(IsqlCanOpen(first, dir_.path()));
-
-        ASSERT_EQ(comparison.Run(memo1, memo2, second, dialogs), DatabaseComparison::Outcome::Compared);
-        EXPECT_TRUE(IsqlCanOpen(first, dir_.path())) << "the next comparison closes the earlier connection";
-        EXPECT_FALSE(IsqlCanOpen(second, dir_.path()));
-
-        // Declining does not touch the open connection.
-        RecordingDialogs no(false);
-        ASSERT_EQ(comparison.Run(memo1, memo2, first, no), DatabaseComparison::Outcome::Declined);
-        EXPECT_FALSE(IsqlCanOpen(second, dir_.path()));
+        MemoryPane memo2;
+        FakeDialogs dialogs;
+        ASSERT_EQ(comparison.Run(memo1, memo2, sales, dialogs), DatabaseComparison::Outcome::Compared);
+        ASSERT_EQ(memo2.Lines(), expected) << "on the embedded engine";
     }
-    EXPECT_TRUE(IsqlCanOpen(second, dir_.path())) << "the end of the object closes the connection";
+
+    testing::FirebirdServer server;
+    ASSERT_EQ(server.Problem(), QString());
+    env_.Set("TALLORA_DB_SERVER", server.Address());
+    const QString connectionString = server.Address() + QLatin1Char(':') + sales;
+    struct Run {
+        DatabaseComparison::Outcome outcome;
+        QStringList memo2;
+        QString detail;
+    };
+    const auto compare = [&](const QString& database) {
+        MemoryPane memo2;
+        FakeDialogs dialogs;
+        const auto outcome = comparison.Run(memo1, memo2, database, dialogs);
+        return Run{outcome, memo2.Lines(), dialogs.messages.back().detail};
+    };
+
+    // Through the server by its connection string, as the command line's --database too.
+    Run viaString = compare(connectionString);
+    EXPECT_EQ(viaString.outcome, DatabaseComparison::Outcome::Compared) << viaString.detail.toStdString();
+    EXPECT_EQ(viaString.memo2, expected);
+
+    {
+        // The point-of-sale system works through the server, which then holds the file.
+        QSqlDatabase pointOfSale = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("pdv"));
+        pointOfSale.setDatabaseName(connectionString);
+        pointOfSale.setUserName(QStringLiteral("SYSDBA"));
+        pointOfSale.setPassword(QStringLiteral("masterkey"));
+        ASSERT_TRUE(pointOfSale.open()) << pointOfSale.lastError().text().toStdString();
+        ASSERT_FALSE(IsqlCanOpen(sales, dir_.path())) << "the embedded engine can still open the file";
+
+        // The local file, held by the server, is reached through it.
+        Run viaFile = compare(sales);
+        EXPECT_EQ(viaFile.outcome, DatabaseComparison::Outcome::Compared) << viaFile.detail.toStdString();
+        EXPECT_EQ(viaFile.memo2, expected);
+        EXPECT_TRUE(pointOfSale.isOpen());
+
+        // The server checks the password, and says so.
+        env_.Set("TALLORA_DB_PASSWORD", QStringLiteral("errada"));
+        Run wrongPassword = compare(sales);
+        EXPECT_EQ(wrongPassword.outcome, DatabaseComparison::Outcome::ConnectionFailed);
+        EXPECT_TRUE(wrongPassword.detail.contains(QStringLiteral("user name and password are not defined")))
+            << wrongPassword.detail.toStdString();
+        env_.Unset("TALLORA_DB_PASSWORD");
+
+        // A server that does not answer: both reasons are shown.
+        env_.Set("TALLORA_DB_SERVER", QStringLiteral("127.0.0.1/%1").arg(testing::FirebirdServer::FreePort()));
+        Run noServer = compare(sales);
+        EXPECT_EQ(noServer.outcome, DatabaseComparison::Outcome::ConnectionFailed);
+        EXPECT_TRUE(noServer.detail.contains(QStringLiteral("already opened"))) << noServer.detail.toStdString();
+        EXPECT_TRUE(noServer.detail.contains(QStringLiteral("Unable to complete network request")))
+            << noServer.detail.toStdString();
+        pointOfSale.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("pdv"));
 }
 
 TEST_F(DatabaseComparisonTest, UserNameFromEnvironmentOrSettingsFileReachesTheDatabase)
@@ -495,7 +646,7 @@ TEST_F(DatabaseComparisonTest, UserNameFromEnvironmentOrSettingsFileReachesTheDa
         testing::WriteFile(settingsFile_, c.file, testing::kOwnerOnly);
         MemoryPane memo1, memo2;
         memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         DatabaseComparison comparison(kBrazil);
         std::string error;
         try {
@@ -607,12 +758,51 @@ TEST_F(DatabaseComparisonTest, RefusesASettingsFileOthersCanReadWithoutShowingTh
     const QString database = Database(QStringLiteral("vendas.fdb"), kIntegerTable);
     MemoryPane memo1, memo2;
     memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
-    RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     DatabaseComparison comparison(kBrazil);
     EXPECT_THROW(comparison.Run(memo1, memo2, database, dialogs), Exception);
     EXPECT_FALSE(comparison.IsConnected());
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.waitDepth, 0);
+}
+
+TEST_F(DatabaseComparisonTest, SettingsFileMustBeARegularFileOfAtMost64KB)
+{
+    const QString fifo = Path(QStringLiteral("fifo.conf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = Path(QStringLiteral("pasta.conf"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, testing::kOwnerOnly | QFile::ExeOwner));
+    const QString large = Path(QStringLiteral("grande.conf"));
+    const QByteArray comment = "# " + QByteArray(97, 'x') + "\n";
+    testing::WriteFile(large, comment.repeated(655) + "user = caixa\n", testing::kOwnerOnly);  // 65,513 bytes
+    const QString tooLarge = Path(QStringLiteral("grande-demais.conf"));
+    testing::WriteFile(tooLarge, comment.repeated(656), testing::kOwnerOnly);                   // 65,600 bytes
+
+    struct Case {
+        QString file;
+        QString expected;  // a piece of the message; empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {fifo, QStringLiteral("não é um arquivo comum")},
+        {folder, QStringLiteral("não é um arquivo comum")},
+        {tooLarge, QStringLiteral("mais de 64 KB")},
+        {large, {}},
+    };
+    for (const Case& c : cases) {
+        EnvironmentGuard env;
+        env.Set("TALLORA_DB_SETTINGS", c.file);
+        std::string message;
+        try {
+            EXPECT_EQ(DatabaseSettings::Load().UserName(), "caixa");
+        } catch (const Exception& failure) {
+            message = failure.what();
+        }
+        if (c.expected.isEmpty())
+            EXPECT_EQ(message, "") << c.file.toStdString();
+        else
+            EXPECT_NE(message.find(c.expected.toStdString()), std::string::npos) << c.file.toStdString() << ": " << message;
+    }
 }
 
 // Everything the process writes to its standard output and error while it lives,
@@ -675,7 +865,7 @@ TEST_F(DatabaseComparisonTest, PasswordAppearsInNoMessageNoErrorAndNoOutput)
         for (const QString& database : {sales, Path(QStringLiteral("texto.fdb")), noTable, sales}) {
             MemoryPane memo1, memo2;
             memo1.SetLines(lines);
-            RecordingDialogs dialogs;
+            FakeDialogs dialogs;
             try {
                 comparison.Run(memo1, memo2, database, dialogs);
             } catch (const std::exception& failure) {
@@ -689,7 +879,7 @@ TEST_F(DatabaseComparisonTest, PasswordAppearsInNoMessageNoErrorAndNoOutput)
         PaneWithAction memo1({ListingLine(AccessKey("001", "000001234"), "9,00")}, 0,
                              [&] { CutOtherConnections(sales); });
         MemoryPane memo2;
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         try {
             comparison.Run(memo1, memo2, sales, dialogs);
         } catch (const std::exception& failure) {

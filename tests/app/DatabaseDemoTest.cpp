@@ -17,7 +17,7 @@ namespace tallora {
 namespace {
 
 using testing::EnvironmentGuard;
-using testing::RecordingDialogs;
+using testing::FakeDialogs;
 
 const QString kInvoices = QStringLiteral(TALLORA_DEMO_DIR "/invoices");
 const QString kMakeDemoDb = QStringLiteral(TALLORA_DEMO_DIR "/../scripts/make-demo-db.sh");
@@ -75,7 +75,7 @@ TEST_F(DemoDatabaseTest, MatchesMostInvoicesAndDiffersForAFew)
     TallyEngine tally(nfe, brazil);
     MemoryPane memo1, memo2;
     NoLabels labels;
-    RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     tally.Run(kInvoices, memo1, memo2, labels, dialogs);
     ASSERT_EQ(memo1.LineCount(), 12);
     const QStringList duplicates = memo2.Lines();
@@ -115,7 +115,13 @@ TEST_F(DemoDatabaseTest, CommandLineComparesAndKeepsThePasswordToItself)
     const auto [failedOut, failedErr] = run(notADatabase, 1);
     EXPECT_EQ(failedOut.mid(0, 12), listing);
     EXPECT_TRUE(failedOut.filter(DatabaseComparison::kDifferentValue).isEmpty());
-    EXPECT_EQ(failedErr, DatabaseComparison::kConnectionFailed + QLatin1Char('\n'));
+    // The message, then Firebird's reason on the next line.
+    const QStringList errLines = failedErr.split(QLatin1Char('\n'));
+    ASSERT_EQ(errLines.size(), 3) << failedErr.toStdString();
+    EXPECT_EQ(errLines[0], DatabaseComparison::kConnectionFailed);
+    EXPECT_TRUE(errLines[1].contains(QStringLiteral("File size is less than expected"))) << failedErr.toStdString();
+    EXPECT_TRUE(errLines[1].contains(notADatabase)) << failedErr.toStdString();
+    EXPECT_EQ(errLines[2], QString());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/engine/Reconciliation.h"
 #include "app/engine/TallyEngine.h"
 #include "app/db/DatabaseComparison.h"
+#include "app/db/DatabaseLocation.h"
 #include "app/db/SalesCheck.h"
 
 #include <QDir>
@@ -352,8 +353,11 @@ int RunCheck(const QStringList& arguments)
     }
     if (folder.isNull())
         return UsageError(QStringLiteral("check needs a folder: talloraxml check FOLDER"), kCheckHelp);
-    if (hasDatabase && !QFileInfo(database).isFile())
-        return UsageError(QStringLiteral("--database: '%1' is not a database file").arg(database), kCheckHelp);
+    const DatabaseLocation location = DatabaseLocation::Of(database);
+    if (hasDatabase && location.kind == DatabaseLocation::Kind::None)
+        return UsageError(
+            QStringLiteral("--database: '%1' is neither a database file nor a connection string").arg(database),
+            kCheckHelp);
     const QFileInfo info(folder);
     if (!info.exists() || !info.isDir()) {
         WriteLine(stderr, QStringLiteral("talloraxml: %1: %2").arg(folder,
@@ -378,8 +382,10 @@ int RunCheck(const QStringList& arguments)
     if (hasDatabase) {
         try {
             DatabaseComparison sales;
-            if (!sales.Connect(database)) {
+            if (!sales.Connect(location)) {
                 WriteLine(stderr, DatabaseComparison::kConnectionFailed);
+                if (!sales.LastFailureReason().isEmpty())
+                    WriteLine(stderr, sales.LastFailureReason());
                 return ExitFailure;
             }
             CompareWithSales(report, sales.Connection());

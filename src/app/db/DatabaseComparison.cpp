@@ -1,7 +1,9 @@
 #include "app/db/DatabaseComparison.h"
 
 #include "app/engine/AmountFormat.h"
+#include "app/db/DatabaseLocation.h"
 #include "app/db/DatabaseSettings.h"
+#include "app/db/PrivateFolder.h"
 #include "util/Excecoes.h"
 
 #include <QByteArray>
@@ -18,6 +20,9 @@
 
 // Connecting to a database file on this machine
 // ---------------------------------------------
+// (A Firebird connection string, HOST:PATH or HOST/PORT:PATH, goes as written to the
+// client library, which sends it to that server; see DatabaseLocation.)
+//
 // The database name is the file's absolute path, with no host: the Firebird client
 // library (libfbclient, through Qt's QIBASE driver) then skips its Remote provider and
 // opens the file with its embedded engine (the Engine12 provider of
@@ -35,13 +40,24 @@
 //   attach with "operating system directive access failed - Permission denied -
 //   /tmp/firebird/". Root is never refused. So when the default folder exists and this
 //   user cannot use it, and FIREBIRD_LOCK is not set, FIREBIRD_LOCK is pointed to a folder
-//   of this user ($XDG_RUNTIME_DIR/firebird, else <temp>/firebird-<uid>), which the engine
-//   creates. This is safe: with the default ServerMode (Super) each engine instance locks
+//   of this user ($XDG_RUNTIME_DIR/firebird, else <temp>/firebird-<uid>). Before the first
+//   connection that folder is created by this program (mode 0700) or checked: one that
+//   belongs to another user or that others may write is refused with a message (see
+//   PrivateFolder), since its owner could read or forge the engine's locks. This is safe: with the default ServerMode (Super) each engine instance locks
 //   the database file itself, so a second process cannot open a file that another
 //   process holds, whatever lock folder it uses ("Database already opened with engine
 //   instance, incompatible with current").
-// - The same file lock means that while this program is connected (the connection stays
-//   open after a comparison), no other process can open that database file.
+// - When a Firebird server of this machine holds the file (the point-of-sale system works
+//   through it), the embedded engine reports exactly that, and the comparison reaches the
+//   file through that server instead: DatabaseSettings::Server() (default "localhost")
+//   followed by ':' and the file's absolute path, with the user name and password of the
+//   settings, which the server does check.
+// - A path with a colon is given to the engine under a colon-free hard link (see
+//   ColonFreeName): Firebird would read the part before the colon as a server.
+// - The same file lock means that while this program is connected no other process (the
+//   point-of-sale system, a server, a second tally) can open that database file. So the
+//   connection is closed as soon as a comparison ends, also when it fails; the next
+//   comparison connects anew.
 //
 // The statement
 // -------------
@@ -102,6 +118,11 @@ const QString DatabaseComparison::kQuestion = QStringLiteral("Deseja comparar os
 const QString DatabaseComparison::kCaption = QStringLiteral("Tallora XML");
 const QString DatabaseComparison::kConnectionFailed = QStringLiteral("Falha na conexão com o banco de dados.");
 const QString DatabaseComparison::kDifferentValue = QStringLiteral("Valor diferente ");
+const QString DatabaseComparison::kServerUnreachable = QStringLiteral(
+    "O arquivo está aberto por um servidor Firebird, mas o servidor %1 não atendeu:");
+const QString DatabaseComparison::kReadOnlyFile = QStringLiteral(
+    "O arquivo do banco de dados é somente leitura para este usuário; o Firebird precisa "
+    "poder gravá-lo mesmo para consultar.");
 
 void DatabaseComparison::PrepareEmbeddedEngine()
 {
@@ -118,7 +139,14 @@ void DatabaseComparison::PrepareEmbeddedEngine()
                                    ? runtime + QStringLiteral("/firebird")
                                    : QDir::tempPath() + QStringLiteral("/firebird-") + QString::number(::getuid());
         qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+        PrivateLockFolder() = folder;
     });
+}
+
+QString& DatabaseComparison::PrivateLockFolder()
+{
+    static QString folder;
+    return folder;
 }
 
 DatabaseComparison::DatabaseComparison(QLocale locale)
@@ -168,26 +196,76 @@ void DatabaseComparison::Disconnect()
     }
     if (ADConnectionXML.isOpen())
         ADConnectionXML.close();
+    colonFreeName_.Release();
 }
 
-bool DatabaseComparison::Connect(const QString& databasePath)
+// Why connecting failed, as the user reads it under "Falha na conexão com o banco de
+// dados.": Firebird's own message, after a sentence of ours where Firebird's hides the
+// cause. The embedded engine opens a database file for writing even to read it, so a file
+// this user may only read fails with "no permission for read-write access".
+QString DatabaseComparison::FailureReason(const QSqlError& error, const QString& localFile)
 {
-    // Read before anything changes: an unusable settings file stops here with its message.
-    const DatabaseSettings settings = DatabaseSettings::Load();
+    QString reason = error.databaseText().trimmed();
+    if (reason.isEmpty())
+        reason = error.text().trimmed();
+    if (!localFile.isEmpty() && ::access(QFile::encodeName(localFile).constData(), W_OK) != 0)
+        reason = kReadOnlyFile + QLatin1Char('\n') + reason;
+    return reason;
+}
 
-    Disconnect();
-    // Clear every parameter of an earlier comparison, then set this one's.
+bool DatabaseComparison::Open(const QString& firebirdName, const DatabaseSettings& settings,
+                              const QString& localFile)
+{
+    if (ADConnectionXML.isOpen())
+        ADConnectionXML.close();
+    // Clear every parameter of an earlier attempt, then set this one's. The whole
+    // connection string goes in the database name: Firebird itself reads the host in it.
     ADConnectionXML.setHostName(QString());
     ADConnectionXML.setPort(-1);
     ADConnectionXML.setConnectOptions(QString());
-    ADConnectionXML.setDatabaseName(QFileInfo(databasePath).absoluteFilePath());
+    ADConnectionXML.setDatabaseName(firebirdName);
     ADConnectionXML.setUserName(settings.UserName());
     ADConnectionXML.setPassword(settings.Password());
 
     const bool opened = ADConnectionXML.open();
     // The open connection no longer needs the password; nobody can read it back.
     ADConnectionXML.setPassword(QString());
-    return opened && ADConnectionXML.isOpen();
+    if (opened && ADConnectionXML.isOpen())
+        return true;
+    lastError_ = ADConnectionXML.lastError();
+    failureReason_ = FailureReason(lastError_, localFile);
+    return false;
+}
+
+bool DatabaseComparison::Connect(const DatabaseLocation& location)
+{
+    // Read before anything changes: an unusable settings file stops here with its message.
+    const DatabaseSettings settings = DatabaseSettings::Load();
+    Disconnect();
+    if (location.kind == DatabaseLocation::Kind::Server)
+        return Open(location.name, settings, QString());
+
+    if (!PrivateLockFolder().isEmpty())
+        EnsurePrivateFolder(PrivateLockFolder());  // a refusal is the caller's failure to show
+    QString localName;
+    try {
+        localName = colonFreeName_.For(location.name);
+    } catch (const Exception& failure) {
+        failureReason_ = QString::fromUtf8(failure.what());
+        return false;
+    }
+    if (Open(localName, settings, location.name))
+        return true;
+    // A server on this machine holds the file (the embedded engine cannot share it): the
+    // database is reached through that server, as the point-of-sale system reaches it.
+    if (!lastError_.databaseText().contains(QLatin1String("already opened with engine instance")))
+        return false;
+    const QString heldReason = failureReason_;
+    if (Open(settings.Server() + QLatin1Char(':') + location.name, settings, QString()))
+        return true;
+    failureReason_ = heldReason + QLatin1Char('\n') + kServerUnreachable.arg(settings.Server()) +
+                     QLatin1Char('\n') + failureReason_;
+    return false;
 }
 
 void DatabaseComparison::Compare(const TextPane& memo1, TextPane& memo2)
@@ -239,22 +317,26 @@ DatabaseComparison::Outcome DatabaseComparison::Run(const TextPane& memo1, TextP
 {
     if (!dialogs.AskYesNo(kQuestion, kCaption))
         return Outcome::Declined;
-    if (databasePath.isEmpty())
-        return Outcome::NoDatabase;
-    // A folder does not count; a link counts as the file it points to.
-    if (!QFileInfo(databasePath).isFile())
+    // Empty, a folder or a missing file: a silent end. A link counts as its file.
+    const DatabaseLocation location = DatabaseLocation::Of(databasePath);
+    if (location.kind == DatabaseLocation::Kind::None)
         return Outcome::NoDatabase;
 
     bool connected;
     {
         WaitCursor wait(dialogs);
-        connected = Connect(databasePath);
+        connected = Connect(location);
     }
     if (!connected) {
-        dialogs.Inform(kConnectionFailed, kCaption);
+        dialogs.Inform(kConnectionFailed, kCaption, failureReason_);
         return Outcome::ConnectionFailed;
     }
 
+    // Closed however the comparison ends, so the database file is held no longer than needed.
+    struct CloseAtEnd {
+        DatabaseComparison& comparison;
+        ~CloseAtEnd() { comparison.Disconnect(); }
+    } closeAtEnd{*this};
     WaitCursor wait(dialogs);
     Compare(memo1, memo2);
     return Outcome::Compared;

@@ -8,13 +8,16 @@
 // value shown in the line (characters 80-99) gets "Valor diferente " and its number in
 // the right pane. The database is only read.
 //
-// The object owns the connection and the query. Both stay open after a comparison, until
-// the next comparison closes them or the object is destroyed.
+// The object owns the connection and the query. Both are open only while a comparison
+// runs: the embedded engine holds the database file exclusively while connected, and the
+// point-of-sale system must be able to open it again as soon as the comparison ends.
 #include "app/engine/TextPane.h"
+#include "app/db/ColonFreeName.h"
 #include "app/engine/UserDialogs.h"
 
 #include <QLocale>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 
@@ -23,6 +26,9 @@
 class QSqlQuery;
 
 namespace tallora {
+
+struct DatabaseLocation;
+class DatabaseSettings;
 
 class DatabaseComparison {
 public:
@@ -40,20 +46,23 @@ public:
     DatabaseComparison(const DatabaseComparison&) = delete;
     DatabaseComparison& operator=(const DatabaseComparison&) = delete;
 
-    // The comparison: asks the user, checks the database path, connects with the
+    // The comparison: asks the user, checks the database path (a local file or a Firebird
+    // connection string, see DatabaseLocation), connects with the
     // credentials of DatabaseSettings::Load() and looks up every line of memo1, appending
     // to memo2. A failure while a line is looked up throws tallora::Exception with the
     // database's message; what was appended to memo2 stays. An unusable settings file
     // throws tallora::Exception before any connection is made.
     Outcome Run(const TextPane& memo1, TextPane& memo2, const QString& databasePath, UserDialogs& dialogs);
 
-    // True while the connection of the last comparison is open.
+    // True while a comparison's connection is open (never after Run returns).
     bool IsConnected() const;
 
     // Opens the connection to the database with the comparison's rules and credentials,
-    // for another reader of the sales (the month-end check). False when it cannot be
-    // opened; an unusable settings file throws tallora::Exception.
-    bool Connect(const QString& databasePath);
+    // for another reader of the sales (the month-end check), which closes it by
+    // destroying this object. False when it cannot be opened, with the reason in
+    // LastFailureReason(); an unusable settings file throws tallora::Exception.
+    bool Connect(const DatabaseLocation& location);
+    const QString& LastFailureReason() const { return failureReason_; }
     QSqlDatabase& Connection() { return ADConnectionXML; }
 
     // The text a database value is compared as: a number in the listing's amount format
@@ -62,22 +71,34 @@ public:
     static QString ValueText(const QVariant& value, const QLocale& locale);
 
     // Makes the embedded Firebird engine usable by the current user: points FIREBIRD_LOCK
-    // to a lock folder of this user when the shared one belongs to another (see the .cpp).
+    // to a lock folder of this user when the shared one belongs to another (see the .cpp);
+    // Run creates or checks that folder and throws when it is not this user's own.
     // The constructor calls it; programs that start isql-fb or open databases through the
     // same driver before a comparison call it first, so that all share one lock folder.
     static void PrepareEmbeddedEngine();
+    // The lock folder of this user that PrepareEmbeddedEngine chose; empty when none.
+    static QString& PrivateLockFolder();
 
     static const QString kQuestion;
     static const QString kCaption;
     static const QString kConnectionFailed;
     static const QString kDifferentValue;
+    // First line of the reason when the database file cannot be written by this user.
+    static const QString kReadOnlyFile;
+    // Before the reasons when the file is held by a server that could not be reached.
+    static const QString kServerUnreachable;
 
 private:
     void Disconnect();
+    bool Open(const QString& firebirdName, const DatabaseSettings& settings, const QString& localFile);
+    static QString FailureReason(const QSqlError& error, const QString& localFile);
     void Compare(const TextPane& memo1, TextPane& memo2);
 
     QLocale locale_;
     QString connectionName_;
+    QString failureReason_;  // why the last connection failed
+    QSqlError lastError_;
+    ColonFreeName colonFreeName_;  // the link of a local path with a colon, while connected
     QSqlDatabase ADConnectionXML;          // the connection
     std::unique_ptr<QSqlQuery> ADQVazio;   // the look-up query
 };
