@@ -14,6 +14,10 @@
 //    The comparison's time covers connecting, every look-up and disconnecting, as the
 //    isql-fb process's time covers its attach, the statements and its detach.
 //
+// Beside them, the month-end check's sales part (CompareWithSales) on M documents of a
+// month in the middle of the sales' history: one query per series instead of one per
+// document (target: at most the comparison's time).
+//
 // Both sides are checked: the comparison must report exactly the lines that were made to
 // differ, and isql-fb must print one total per line whose sale exists.
 //
@@ -22,6 +26,8 @@
 #include "app/engine/TextPane.h"
 #include "app/engine/UserDialogs.h"
 #include "app/db/DatabaseComparison.h"
+#include "app/db/DatabaseLocation.h"
+#include "app/db/SalesCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +41,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <vector>
 
 using tallora::DatabaseComparison;
@@ -205,6 +212,7 @@ int main(int argc, char** argv)
             ++expectedDifferent;
         if (exists)
             ++expectedFound;
+
         const QString number = QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0'));
         // Access key: state, month, issuer, model 65 (22 characters), series (positions
         // 23-25), number (26-34), emission type, code and check digit (10 characters).
@@ -218,13 +226,46 @@ int main(int argc, char** argv)
                       .arg(number)
                       .arg(series);
     }
+    // The month-end check's documents: a month of M invoices in the middle of the sales'
+    // history, in their series, every eleventh sale without its document and every
+    // tenth document a cent off its sale.
+    tallora::CheckReport checked;
+    int expectedTotalsDiffer = 0, expectedSalesAlone = 0;
+    std::vector<qint64> skipped;
+    std::map<int, std::pair<qint64, qint64>> seriesRange;
+    for (qint64 n = sales / 2; int(checked.documents.size()) < lines && n <= sales; ++n) {
+        if (n % 11 == 0) {
+            skipped.push_back(n);
+            continue;
+        }
+        auto range = seriesRange.try_emplace(SeriesOf(n), n, n).first;
+        range->second.second = n;
+        tallora::CheckedDocument document;
+        document.file = QStringLiteral("%1.xml").arg(n);
+        document.model = 65;
+        document.series = SeriesOf(n);
+        document.number = int(n);
+        document.key = QString::number(n);
+        const bool off = checked.documents.size() % 10 == 9;
+        expectedTotalsDiffer += off;
+        document.total = tallora::Currency::DeContagem((Cents(n) + (off ? 1 : 0)) * 100);
+        checked.documents.push_back(document);
+    }
+    // A sale without its document is reported when it lies within its series' documents.
+    for (qint64 n : skipped) {
+        const auto range = seriesRange.find(SeriesOf(n));
+        if (range != seriesRange.end() && n >= range->second.first && n <= range->second.second)
+            ++expectedSalesAlone;
+    }
+
     const QString isqlScript = work + QStringLiteral("/lookups.sql");
     const QString isqlOutput = work + QStringLiteral("/lookups.out");
     WriteText(isqlScript, script);
 
     // 4. Timing, the two sides taking turns.
-    std::vector<double> isqlTimes, comparisonTimes;
+    std::vector<double> isqlTimes, comparisonTimes, checkTimes;
     int reported = -1;
+    tallora::CheckReport lastCheck;
     for (int run = 0; run <= runs; ++run) {
         const double isqlSeconds = RunIsql(isqlScript, isqlOutput);
 
@@ -242,9 +283,23 @@ int main(int argc, char** argv)
         const double comparisonSeconds = double(timer.nsecsElapsed()) / 1e9;
         reported = memo2.LineCount();
 
+        // The month-end check's part: connect, one query per series, disconnect.
+        lastCheck = checked;
+        timer.restart();
+        try {
+            DatabaseComparison connection(brazil);
+            if (!connection.Connect(tallora::DatabaseLocation::Of(database)))
+                Die(QStringLiteral("the check could not connect: %1").arg(connection.LastFailureReason()));
+            tallora::CompareWithSales(lastCheck, connection.Connection());
+        } catch (const std::exception& failure) {
+            Die(QString::fromUtf8(failure.what()));
+        }
+        const double checkSeconds = double(timer.nsecsElapsed()) / 1e9;
+
         if (run > 0) {  // the first round warms the caches
             isqlTimes.push_back(isqlSeconds);
             comparisonTimes.push_back(comparisonSeconds);
+            checkTimes.push_back(checkSeconds);
         }
     }
 
@@ -262,6 +317,16 @@ int main(int argc, char** argv)
     if (reported != expectedDifferent)
         Die(QStringLiteral("the comparison reported %1 lines, expected %2").arg(reported).arg(expectedDifferent));
 
+    int totalsDiffer = 0, salesAlone = 0;
+    for (const tallora::SaleFinding& finding : lastCheck.sales) {
+        totalsDiffer += finding.kind == tallora::SaleFinding::TotalDiffers;
+        salesAlone += finding.kind == tallora::SaleFinding::SaleWithoutDocument;
+    }
+    if (totalsDiffer != expectedTotalsDiffer || salesAlone != expectedSalesAlone ||
+        int(lastCheck.sales.size()) != totalsDiffer + salesAlone)
+        Die(QStringLiteral("the check found %1 totals that differ and %2 sales without a document, expected %3 and %4")
+                .arg(totalsDiffer).arg(salesAlone).arg(expectedTotalsDiffer).arg(expectedSalesAlone));
+
     const double isqlMedian = Median(isqlTimes);
     const double comparisonMedian = Median(comparisonTimes);
     const double ratio = comparisonMedian / isqlMedian;
@@ -276,6 +341,11 @@ int main(int argc, char** argv)
     o << "comparison (DatabaseComparison::Run):   median " << QString::number(comparisonMedian, 'f', 3) << " s   ["
       << Seconds(comparisonTimes) << "]\n";
     o << "ratio comparison / isql-fb: " << QString::number(ratio, 'f', 2) << "   (target: at most 2)\n";
+    const double checkMedian = Median(checkTimes);
+    o << "check's sales part (CompareWithSales), " << lines << " documents:  median "
+      << QString::number(checkMedian, 'f', 3) << " s   [" << Seconds(checkTimes) << "]\n";
+    o << "ratio check / comparison: " << QString::number(checkMedian / comparisonMedian, 'f', 2)
+      << "   (target: at most 1)\n";
     o.flush();
     return strict && ratio > 2.0 ? 1 : 0;
 }

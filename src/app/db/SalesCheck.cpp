@@ -19,10 +19,14 @@ namespace {
 
 // The series is bound as text through an explicit cast, as the tally's comparison binds
 // it, so that Firebird compares it as it compares a quoted literal, against a text or a
-// numeric column alike.
+// numeric column alike. The numbers are bound as integers, so that a text column is
+// compared by its number too. Only the sales between the series' lowest and highest
+// document are fetched: each fetched sale is a call into the engine, and a month's
+// documents are a small part of years of sales.
 const QString kStatement = QStringLiteral(
     "select numeronfcce, valortotalnfce from tvendanfce"
-    " where serie = cast(? as varchar(9) character set utf8)");
+    " where serie = cast(? as varchar(9) character set utf8)"
+    " and numeronfcce between cast(? as bigint) and cast(? as bigint)");
 
 [[noreturn]] void FailWith(const QSqlError& error)
 {
@@ -105,7 +109,10 @@ void CompareWithSales(CheckReport& report, QSqlDatabase& connection)
                     return true;
             return false;
         };
+        const long long lowest = documents.begin()->first, highest = documents.rbegin()->first;
         query.bindValue(0, QString::number(serie));
+        query.bindValue(1, lowest);
+        query.bindValue(2, highest);
         if (!query.exec())
             fail(query.lastError());
         // The first sale of a number counts, as the tally's comparison finds it.
