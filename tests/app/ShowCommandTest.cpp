@@ -283,6 +283,12 @@ TEST(ShowCommand, Layout200NFe)
             {d + "/Total/ICMSTot/vPIS", "8.02"},
             {d + "/Total/ICMSTot/vCOFINS", "37.04"},
             {d + "/Total/ICMSTot/vNF", "1234.56"},
+            {d + "/Det/0/Prod/cProd", S("1")},
+            {d + "/Det/0/Prod/nItem", "1"},
+            {d + "/Det/0/Prod/xProd", S("PÃO DE QUEIJO CONGELADO 1KG")},
+            {d + "/Det/0/Prod/vProd", "1234.56"},
+            {d + "/Det/0/Prod/IndTot", S("itNaoSomaTotalNFe")},
+            {d + "/Det/0/Prod/indEscala", S("ieNenhum")},
         } + Paises(d),
         1);
 }
@@ -380,6 +386,12 @@ TEST(ShowCommand, Layout310NFeWrappedAndSigned)
             {d + "/Total/ICMSTot/vSeg", "0.0001"},
             {d + "/Total/ICMSTot/vDesc", "-5.5"},
             {d + "/Total/ICMSTot/vNF", "9999999999999.9902"},
+            {d + "/Det/0/Prod/cProd", S("77")},
+            {d + "/Det/0/Prod/nItem", "1"},
+            {d + "/Det/0/Prod/xProd", S("Compressor")},
+            {d + "/Det/0/Prod/vProd", "9999999999999.9902"},
+            {d + "/Det/0/Prod/IndTot", S("itNaoSomaTotalNFe")},
+            {d + "/Det/0/Prod/indEscala", S("ieNenhum")},
             {d + "/Total/ISSQNtot/vServ", "10"},
             {d + "/Total/ISSQNtot/dCompet", S("2016-03-15T00:00:00")},
             {d + "/Total/ISSQNtot/cRegTrib", S("RTISSMEEPP")},
@@ -517,6 +529,12 @@ TEST(ShowCommand, Layout400NFe)
             {d + "/Total/ICMSTot/vProd", "1500"},
             // Thousands grouping is no number.
             {d + "/Total/ICMSTot/vNF", "0"},
+            {d + "/Det/0/Prod/cProd", S("1")},
+            {d + "/Det/0/Prod/nItem", "1"},
+            {d + "/Det/0/Prod/xProd", S("FILTRO")},
+            {d + "/Det/0/Prod/vProd", "1500"},
+            {d + "/Det/0/Prod/IndTot", S("itNaoSomaTotalNFe")},
+            {d + "/Det/0/Prod/indEscala", S("ieNenhum")},
         } + Paises(d), // cPais 0 and an empty xPais in enderEmit
         1);
 }
@@ -570,6 +588,12 @@ TEST(ShowCommand, Layout400NFCeWithoutRecipient)
             {d + "/Total/ICMSTot/vICMS", "10.78"},
             {d + "/Total/ICMSTot/vProd", "59.9"},
             {d + "/Total/ICMSTot/vNF", "59.9"},
+            {d + "/Det/0/Prod/cProd", S("789")},
+            {d + "/Det/0/Prod/nItem", "1"},
+            {d + "/Det/0/Prod/xProd", S("AÇAÍ 500ML")},
+            {d + "/Det/0/Prod/vProd", "59.9"},
+            {d + "/Det/0/Prod/IndTot", S("itNaoSomaTotalNFe")},
+            {d + "/Det/0/Prod/indEscala", S("ieNenhum")},
             {d + "/Total/ICMSTot/vTotTrib", "18.25"},
         } + Paises(d),
         1);
@@ -584,7 +608,15 @@ TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
     const std::string endereco = "xLgr nro xCpl xBairro cMun xMun UF CEP cPais xPais fone";
     const std::string local = "CNPJCPF xLgr nro xCpl xBairro cMun xMun UF";
     const std::pair<std::string, std::string> grupos[] = {
-        {"/0", "NomeArq Assinado infNFe Ide Emit Avulsa Dest Retirada Entrega autXML Total"},
+        {"/0", "NomeArq Assinado infNFe Ide Emit Avulsa Dest Retirada Entrega autXML Det Total"},
+        {"/0/Det", "0"},
+        {"/0/Det/0", "Prod Imposto pDevol vIPIDevol infAdProd"},
+        {"/0/Det/0/Prod", "cProd nItem cEAN xProd NCM EXTIPI CFOP uCom qCom vUnCom vProd cEANTrib uTrib qTrib "
+                          "vUnTrib vFrete vSeg vDesc vOutro IndTot DI xPed nItemPed detExport rastro veicProd med "
+                          "arma comb nRECOPI nFCI NVE CEST indEscala CNPJFab cBenef"},
+        {"/0/Det/0/Prod/comb", "cProdANP pMixGN descANP pGLP pGNn pGNi vPart CODIF qTemp UFcons CIDE ICMS ICMSInter "
+                               "ICMSCons encerrante"},
+        {"/0/Det/0/Imposto", "vTotTrib ICMS IPI II PIS PISST COFINS COFINSST ISSQN ICMSUFDest"},
         {"/0/infNFe", "ID Versao"},
         {"/0/Ide", "cUF cNF natOp indPag modelo serie nNF dEmi dSaiEnt hSaiEnt tpNF idDest cMunFG NFref tpImp "
                    "tpEmis cDV tpAmb finNFe indFinal indPres procEmi verProc dhCont xJust"},
