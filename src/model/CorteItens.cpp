@@ -20,12 +20,14 @@ Texto TextoDosItens(TextoView documento)
     const TextoView itens = documento.substr(det - 1, total - det);
     Texto r;
     r.reserve(itens.size());
-    for (std::size_t i = 0; i < itens.size(); ++i) {
-        if (itens[i] == u'\r' && i + 1 < itens.size() && itens[i + 1] == u'\n')
-            ++i;
-        else
-            r += itens[i];
+    std::size_t copiado = 0;
+    for (std::size_t cr = AcharCaractere(itens, u'\r'); cr != TextoView::npos; cr = AcharCaractere(itens, u'\r', cr + 1)) {
+        if (cr + 1 < itens.size() && itens[cr + 1] == u'\n') {
+            r.append(itens.substr(copiado, cr - copiado));
+            copiado = ++cr + 1;
+        }
     }
+    r.append(itens.substr(copiado));
     return r;
 }
 
