@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -597,6 +598,33 @@ TEST(ShowCommand, Layout400NFCeWithoutRecipient)
             {d + "/Total/ICMSTot/vTotTrib", "18.25"},
         } + Paises(d),
         1);
+}
+
+// The expected values of a fixture, from its data file: one JSON pointer, a tab and the
+// value as printed per line; lines starting with # are comments.
+Campos EsperadosDoArquivo(const char* nome)
+{
+    Campos campos;
+    std::ifstream arquivo(Fixture(nome).toStdString());
+    std::string linha;
+    while (std::getline(arquivo, linha)) {
+        const std::size_t tab = linha.find('\t');
+        if (linha.empty() || linha[0] == '#' || tab == std::string::npos)
+            continue;
+        campos.emplace_back(linha.substr(0, tab), linha.substr(tab + 1));
+    }
+    return campos;
+}
+
+// Items of every kind, numbered 1, 2, 5, 6 and 7 in the file: product specifics, every
+// tax group, the sub-groups that share ICMS codes, IPI's first CST in an entry document,
+// the returned tax, and a character outside the ANSI code page in a product's name.
+TEST(ShowCommand, ItemsOfEveryKindMatchTheirDataFile)
+{
+    const Campos esperados = EsperadosDoArquivo("nfe-400-itens.esperado");
+    ASSERT_GT(esperados.size(), 200u);
+    LerEComparar("nfe-400-itens.xml",
+                 esperados + Campos{{"/0/NomeArq", S(Fixture("nfe-400-itens.xml").toStdString())}}, 1);
 }
 
 TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
