@@ -16,7 +16,7 @@
 // the name the printer shows; the kind is a value kind of the tag reader for a field, or
 // a structure (Grupo, Lista, Embutido) for a child; the options (OpcoesCampo,
 // OpcoesFilho) name the element when it differs from the property, the layout versions
-// that read it and any special rule. TALLORA_GRUPO turns the list into the members and
+// that read it, the sub-group a field lives in and any special rule. TALLORA_GRUPO turns the list into the members and
 // into `Linhas()`, the rows as a tuple, which the reader (model/Leitura.h) and the
 // printer (model/Visita.h) both walk. A row whose kind does not suit its member's type
 // does not compile.

@@ -3,12 +3,12 @@
 //
 // Reading a group that is present, at a level of the tag reader:
 //   1. its fields and its embedded children, in declaration order, from the group's text;
-//   2. its fields that live in a sub-group (`dentro`), in declaration order, each
-//      sub-group extracted once for the rows in a row that name it;
+//   2. its fields that live in a sub-group (`dentro`), in declaration order, read only
+//      when the sub-group is found, which is extracted once for consecutive rows;
 //   3. then its child groups and lists, in declaration order, each extracted one level
 //      below the group (or at level 1 when the row says `nivel1`).
 // A child that is absent leaves its object as it was; a list is cleared, then its
-// occurrences are read in turn. A row's `leitura` hook replaces step 1 or 2 for that
+// occurrences are read in turn. A row's `leitura` hook replaces step 1 or 3 for that
 // row; its `depois` hook runs once the child was looked up (and read, when present).
 // A group class without rows and without hooks is not looked up at all.
 #include "model/Declaracao.h"

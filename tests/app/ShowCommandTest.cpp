@@ -616,15 +616,20 @@ Campos EsperadosDoArquivo(const char* nome)
     return campos;
 }
 
-// Items of every kind, numbered 1, 2, 5, 6 and 7 in the file: product specifics, every
-// tax group, the sub-groups that share ICMS codes, IPI's first CST in an entry document,
-// the returned tax, and a character outside the ANSI code page in a product's name.
-TEST(ShowCommand, ItemsOfEveryKindMatchTheirDataFile)
+// Documents with several items, each compared with its data file:
+// - nfe-400-itens: items of every kind, numbered 1, 2, 5, 6 and 7 in the file: product
+//   specifics, every tax group, the sub-groups that share ICMS codes, IPI's first CST in
+//   an entry document, the returned tax, a character outside the ANSI code page;
+// - nfce-310-itens: attributes in single quotes, items numbered 1, 3 and 7, CR LF inside
+//   infAdProd, the 4.00 product fields present but not read, IPI's first CST in an exit.
+TEST(ShowCommand, DocumentsWithItemsMatchTheirDataFiles)
 {
-    const Campos esperados = EsperadosDoArquivo("nfe-400-itens.esperado");
-    ASSERT_GT(esperados.size(), 200u);
-    LerEComparar("nfe-400-itens.xml",
-                 esperados + Campos{{"/0/NomeArq", S(Fixture("nfe-400-itens.xml").toStdString())}}, 1);
+    for (const char* nome : {"nfe-400-itens", "nfce-310-itens"}) {
+        const std::string xml = std::string(nome) + ".xml";
+        const Campos esperados = EsperadosDoArquivo((std::string(nome) + ".esperado").c_str());
+        ASSERT_GT(esperados.size(), 50u) << nome;
+        LerEComparar(xml.c_str(), esperados + Campos{{"/0/NomeArq", S(Fixture(xml.c_str()).toStdString())}}, 1);
+    }
 }
 
 TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
