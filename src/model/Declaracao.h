@@ -16,7 +16,7 @@
 // the name the printer shows; the kind is a value kind of the tag reader for a field, or
 // a structure (Grupo, Lista, Embutido) for a child; the options (OpcoesCampo,
 // OpcoesFilho) name the element when it differs from the property, the layout versions
-// that read it and any special rule. TALLORA_GRUPO turns the list into the members and
+// that read it, the sub-group a field lives in and any special rule. TALLORA_GRUPO turns the list into the members and
 // into `Linhas()`, the rows as a tuple, which the reader (model/Leitura.h) and the
 // printer (model/Visita.h) both walk. A row whose kind does not suit its member's type
 // does not compile.
@@ -48,6 +48,7 @@ enum class RegraVersao : std::uint8_t {
     Desde3,  // version 3.0 and later
     Abaixo3, // below version 3.0
     Desde4,  // version 4.0 and later
+    Nunca,   // no version: a member of the model that no element fills (or a hook does)
 };
 
 // How a child of a group is found in the text.
@@ -84,6 +85,10 @@ struct OpcoesCampo {
     TagAbaixo3 abaixo3{};                     // the element read below layout 3.00, if another
     Regra<M> regra = nullptr;                 // applied to the value once it is read
     ValorInicial<M> inicio{};                 // the start value, when not zero or empty
+    // Read from a child element of the group (or from "a/b", an element inside a child
+    // element, each one level below the other) instead of the group itself, and only
+    // when that element is found: how a group keeps fields of its sub-groups.
+    TextoView dentro{};
 };
 
 template <class M>
@@ -149,7 +154,7 @@ constexpr bool KindServe(TpcnTipoCampo k)
     else if constexpr (std::is_same_v<M, TData>)
         return KindDeData(k);
     else if constexpr (std::is_enum_v<M>)
-        return k == tcStr || k == tcEsp || k == tcInt;
+        return k == tcStr || k == tcEsp || k == tcInt || KindDecimal(k); // a number's shortest text
     else
         return false;
 }

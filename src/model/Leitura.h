@@ -3,10 +3,12 @@
 //
 // Reading a group that is present, at a level of the tag reader:
 //   1. its fields and its embedded children, in declaration order, from the group's text;
-//   2. then its child groups and lists, in declaration order, each extracted one level
+//   2. its fields that live in a sub-group (`dentro`), in declaration order, read only
+//      when the sub-group is found, which is extracted once for consecutive rows;
+//   3. then its child groups and lists, in declaration order, each extracted one level
 //      below the group (or at level 1 when the row says `nivel1`).
 // A child that is absent leaves its object as it was; a list is cleared, then its
-// occurrences are read in turn. A row's `leitura` hook replaces step 1 or 2 for that
+// occurrences are read in turn. A row's `leitura` hook replaces step 1 or 3 for that
 // row; its `depois` hook runs once the child was looked up (and read, when present).
 // A group class without rows and without hooks is not looked up at all.
 #include "model/Declaracao.h"
@@ -18,12 +20,14 @@ namespace tallora {
 class TNFe;
 
 // What every rule and hook gets: the tag reader, the layout version (as `Versao` reads
-// it), the attribute quote character of the item stage and the document being read.
+// it), the attribute quote character of the item stage, the document being read and the
+// level of the group being read (a `depois` hook sees its parent's level).
 struct ContextoLeitura {
     TLeitor& leitor;
     TNFe& nfe;
     double versao = 2.0;
     char16_t aspas = u'"';
+    int nivel = 0;
 };
 
 bool VersaoAplica(RegraVersao regra, double versao);
@@ -49,8 +53,6 @@ template <class L, class G>
 void LerCampo(ContextoLeitura& ctx, const L& linha, G& grupo)
 {
     const auto& op = linha.opcoes;
-    if (!VersaoAplica(op.versao, ctx.versao))
-        return;
     auto& membro = grupo.*(L::ponteiro);
     if (op.abaixo3.tag.data() != nullptr && ctx.versao < 3.0)
         Atribuir(ctx.leitor.rCampo(op.abaixo3.tipo, op.abaixo3.tag), membro);
@@ -59,6 +61,36 @@ void LerCampo(ContextoLeitura& ctx, const L& linha, G& grupo)
     if (op.regra != nullptr)
         op.regra(ctx, membro);
 }
+
+// The sub-group that `dentro` rows are read from: extracted once for consecutive rows
+// that name the same one; a path whose first element was missing is not looked up again.
+class SubGrupoAtual {
+public:
+    // True when the element (a path "a/b") is found below the group at level `nivel`;
+    // the reader's current group is then its text.
+    bool Presente(ContextoLeitura& ctx, TextoView caminho, int nivel)
+    {
+        if (caminho == caminho_)
+            return presente_;
+        if (!presente_ && !caminho_.empty() && caminho.size() > caminho_.size() &&
+            caminho.substr(0, caminho_.size()) == caminho_ && caminho[caminho_.size()] == u'/')
+            return false;
+        caminho_ = caminho;
+        presente_ = true;
+        for (std::size_t inicio = 0; presente_ && inicio <= caminho.size();) {
+            std::size_t barra = caminho.find(u'/', inicio);
+            if (barra == TextoView::npos)
+                barra = caminho.size();
+            presente_ = !ctx.leitor.rExtrai(++nivel, caminho.substr(inicio, barra - inicio)).empty();
+            inicio = barra + 1;
+        }
+        return presente_;
+    }
+
+private:
+    TextoView caminho_{};
+    bool presente_ = true;
+};
 
 // An embedded child: read from the parent's group text, in line with the fields.
 template <class L, class G>
@@ -121,15 +153,35 @@ template <class G>
 void LerGrupo(ContextoLeitura& ctx, G& grupo, int nivel)
 {
     if constexpr (GrupoDeclarado<G>) {
+        const int nivelDoPai = ctx.nivel;
+        ctx.nivel = nivel;
+        bool temDentro = false;
         ParaCadaLinha<G>([&](const auto& linha) {
             using L = std::decay_t<decltype(linha)>;
-            if constexpr (requires { L::tipo; })
-                leitura::LerCampo(ctx, linha, grupo);
-            else if constexpr (requires { L::estrutura; }) {
+            if constexpr (requires { L::tipo; }) {
+                if (!VersaoAplica(linha.opcoes.versao, ctx.versao))
+                    return;
+                if (linha.opcoes.dentro.empty())
+                    leitura::LerCampo(ctx, linha, grupo);
+                else
+                    temDentro = true;
+            } else if constexpr (requires { L::estrutura; }) {
                 if constexpr (L::estrutura == Embutido)
                     leitura::LerEmbutido(ctx, linha, grupo, nivel);
             }
         });
+        if (temDentro) {
+            leitura::SubGrupoAtual sub;
+            ParaCadaLinha<G>([&](const auto& linha) {
+                using L = std::decay_t<decltype(linha)>;
+                if constexpr (requires { L::tipo; }) {
+                    const auto& op = linha.opcoes;
+                    if (!op.dentro.empty() && VersaoAplica(op.versao, ctx.versao) &&
+                        sub.Presente(ctx, op.dentro, nivel))
+                        leitura::LerCampo(ctx, linha, grupo);
+                }
+            });
+        }
         ParaCadaLinha<G>([&](const auto& linha) {
             using L = std::decay_t<decltype(linha)>;
             if constexpr (requires { L::estrutura; }) {
@@ -137,6 +189,7 @@ void LerGrupo(ContextoLeitura& ctx, G& grupo, int nivel)
                     leitura::LerFilho(ctx, linha, grupo, nivel);
             }
         });
+        ctx.nivel = nivelDoPai;
     }
 }
 

@@ -1,7 +1,6 @@
 #include "model/NFeR.h"
 
 #include "model/Leitura.h"
-#include "util/CodigoAnsi.h"
 #include "util/Excecoes.h"
 
 namespace tallora {
@@ -20,15 +19,6 @@ void LerInfNFe(ContextoLeitura& ctx, TInfNFe& infNFe)
         throw Exception("N\xC3\xA3o encontrei o atributo: versao");
     infNFe.Versao(ConverterDecimal(versao));
     ctx.versao = infNFe.Versao();
-}
-
-void LerItens(ContextoLeitura& ctx, TDetCollection& det)
-{
-    // Every group read after the items sees text without the characters the ANSI code
-    // page cannot hold.
-    det.Clear();
-    if (!SobreviveAnsi(ctx.leitor.Arquivo()))
-        ctx.leitor.Arquivo(IdaEVoltaAnsi(ctx.leitor.Arquivo()));
 }
 
 void DestAusente(ContextoLeitura&, TDest& dest, bool presente)

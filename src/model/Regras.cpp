@@ -39,6 +39,8 @@ bool VersaoAplica(RegraVersao regra, double versao)
         return versao < 3.0;
     case RegraVersao::Desde4:
         return versao >= 4.0;
+    case RegraVersao::Nunca:
+        return false;
     }
     return false;
 }

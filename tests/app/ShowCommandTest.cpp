@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -271,6 +272,12 @@ TEST(ShowCommand, Layout200NFe)
             {d + "/Total/ICMSTot/vPIS", "8.02"},
             {d + "/Total/ICMSTot/vCOFINS", "37.04"},
             {d + "/Total/ICMSTot/vNF", "1234.56"},
+            {d + "/Det/0/Prod/cProd", S("1")},
+            {d + "/Det/0/Prod/nItem", "1"},
+            {d + "/Det/0/Prod/xProd", S("PÃO DE QUEIJO CONGELADO 1KG")},
+            {d + "/Det/0/Prod/vProd", "1234.56"},
+            {d + "/Det/0/Prod/IndTot", S("itNaoSomaTotalNFe")},
+            {d + "/Det/0/Prod/indEscala", S("ieNenhum")},
         } + Paises(d),
         1);
 }
@@ -368,6 +375,12 @@ TEST(ShowCommand, Layout310NFeWrappedAndSigned)
             {d + "/Total/ICMSTot/vSeg", "0.0001"},
             {d + "/Total/ICMSTot/vDesc", "-5.5"},
             {d + "/Total/ICMSTot/vNF", "9999999999999.9902"},
+            {d + "/Det/0/Prod/cProd", S("77")},
+            {d + "/Det/0/Prod/nItem", "1"},
+            {d + "/Det/0/Prod/xProd", S("Compressor")},
+            {d + "/Det/0/Prod/vProd", "9999999999999.9902"},
+            {d + "/Det/0/Prod/IndTot", S("itNaoSomaTotalNFe")},
+            {d + "/Det/0/Prod/indEscala", S("ieNenhum")},
             {d + "/Total/ISSQNtot/vServ", "10"},
             {d + "/Total/ISSQNtot/dCompet", S("2016-03-15T00:00:00")},
             {d + "/Total/ISSQNtot/cRegTrib", S("RTISSMEEPP")},
@@ -508,6 +521,12 @@ TEST(ShowCommand, Layout400NFe)
             {d + "/Total/ICMSTot/vProd", "1500"},
             // Thousands grouping is no number.
             {d + "/Total/ICMSTot/vNF", "0"},
+            {d + "/Det/0/Prod/cProd", S("1")},
+            {d + "/Det/0/Prod/nItem", "1"},
+            {d + "/Det/0/Prod/xProd", S("FILTRO")},
+            {d + "/Det/0/Prod/vProd", "1500"},
+            {d + "/Det/0/Prod/IndTot", S("itNaoSomaTotalNFe")},
+            {d + "/Det/0/Prod/indEscala", S("ieNenhum")},
         } + Paises(d), // cPais 0 and an empty xPais in enderEmit
         1);
 }
@@ -561,12 +580,50 @@ TEST(ShowCommand, Layout400NFCeWithoutRecipient)
             {d + "/Total/ICMSTot/vICMS", "10.78"},
             {d + "/Total/ICMSTot/vProd", "59.9"},
             {d + "/Total/ICMSTot/vNF", "59.9"},
+            {d + "/Det/0/Prod/cProd", S("789")},
+            {d + "/Det/0/Prod/nItem", "1"},
+            {d + "/Det/0/Prod/xProd", S("AÇAÍ 500ML")},
+            {d + "/Det/0/Prod/vProd", "59.9"},
+            {d + "/Det/0/Prod/IndTot", S("itNaoSomaTotalNFe")},
+            {d + "/Det/0/Prod/indEscala", S("ieNenhum")},
             {d + "/Total/ICMSTot/vTotTrib", "18.25"},
             {d + "/procNFe/tpAmb", S("taHomologacao")},
             {d + "/procNFe/chNFe", S("35230312345678000199650030000099011000000004")},
             {d + "/procNFe/cStat", "100"},
         } + Paises(d),
         1);
+}
+
+// The expected values of a fixture, from its data file: one JSON pointer, a tab and the
+// value as printed per line; lines starting with # are comments.
+Campos EsperadosDoArquivo(const char* nome)
+{
+    Campos campos;
+    std::ifstream arquivo(Fixture(nome).toStdString());
+    std::string linha;
+    while (std::getline(arquivo, linha)) {
+        const std::size_t tab = linha.find('\t');
+        if (linha.empty() || linha[0] == '#' || tab == std::string::npos)
+            continue;
+        campos.emplace_back(linha.substr(0, tab), linha.substr(tab + 1));
+    }
+    return campos;
+}
+
+// Documents with several items, each compared with its data file:
+// - nfe-400-itens: items of every kind, numbered 1, 2, 5, 6 and 7 in the file: product
+//   specifics, every tax group, the sub-groups that share ICMS codes, IPI's first CST in
+//   an entry document, the returned tax, a character outside the ANSI code page;
+// - nfce-310-itens: attributes in single quotes, items numbered 1, 3 and 7, CR LF inside
+//   infAdProd, the 4.00 product fields present but not read, IPI's first CST in an exit.
+TEST(ShowCommand, DocumentsWithItemsMatchTheirDataFiles)
+{
+    for (const char* nome : {"nfe-400-itens", "nfce-310-itens"}) {
+        const std::string xml = std::string(nome) + ".xml";
+        const Campos esperados = EsperadosDoArquivo((std::string(nome) + ".esperado").c_str());
+        ASSERT_GT(esperados.size(), 50u) << nome;
+        LerEComparar(xml.c_str(), esperados + Campos{{"/0/NomeArq", S(Fixture(xml.c_str()).toStdString())}}, 1);
+    }
 }
 
 TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
@@ -578,7 +635,15 @@ TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
     const std::string endereco = "xLgr nro xCpl xBairro cMun xMun UF CEP cPais xPais fone";
     const std::string local = "CNPJCPF xLgr nro xCpl xBairro cMun xMun UF";
     const std::pair<std::string, std::string> grupos[] = {
-        {"/0", "NomeArq Assinado infNFe Ide Emit Avulsa Dest Retirada Entrega autXML Total procNFe"},
+        {"/0", "NomeArq Assinado infNFe Ide Emit Avulsa Dest Retirada Entrega autXML Det Total procNFe"},
+        {"/0/Det", "0"},
+        {"/0/Det/0", "Prod Imposto pDevol vIPIDevol infAdProd"},
+        {"/0/Det/0/Prod", "cProd nItem cEAN xProd NCM EXTIPI CFOP uCom qCom vUnCom vProd cEANTrib uTrib qTrib "
+                          "vUnTrib vFrete vSeg vDesc vOutro IndTot DI xPed nItemPed detExport rastro veicProd med "
+                          "arma comb nRECOPI nFCI NVE CEST indEscala CNPJFab cBenef"},
+        {"/0/Det/0/Prod/comb", "cProdANP pMixGN descANP pGLP pGNn pGNi vPart CODIF qTemp UFcons CIDE ICMS ICMSInter "
+                               "ICMSCons encerrante"},
+        {"/0/Det/0/Imposto", "vTotTrib ICMS IPI II PIS PISST COFINS COFINSST ISSQN ICMSUFDest"},
         {"/0/infNFe", "ID Versao"},
         {"/0/Ide", "cUF cNF natOp indPag modelo serie nNF dEmi dSaiEnt hSaiEnt tpNF idDest cMunFG NFref tpImp "
                    "tpEmis cDV tpAmb finNFe indFinal indPres procEmi verProc dhCont xJust"},

@@ -336,6 +336,7 @@ TEST(GarbledDocuments, ReadOrFailWithAMessage)
         const char* arquivo;
         std::size_t documentos;
         const char* falha;
+        int itens = -1; // items of the first document, when it matters
     } casos[] = {
         {"corte-sem-fechamento.xml", 0, ""},
         {"corte-antes-do-fechamento.xml", 1, ""},
@@ -356,6 +357,12 @@ TEST(GarbledDocuments, ReadOrFailWithAMessage)
         {"so-fechamento.xml", 1, "N\xC3\xA3o encontrei o atributo: Id"},
         {"binario.xml", 1, "N\xC3\xA3o encontrei o atributo: Id"},
         {"utf8-invalido.xml", 1, ""},
+        // The items read before a broken one stay.
+        {"item-cortado.xml", 1, "", 1},
+        {"det-sem-fechamento.xml", 1, "", 2},
+        {"det-sem-nitem.xml", 1, "", 0},
+        {"nitem-nao-inteiro.xml", 1, "'dois' is not a valid integer value", 1},
+        {"aspas-trocadas.xml", 1, "'' is not a valid integer value", 0},
     };
     const std::filesystem::path pasta = std::filesystem::path(TALLORA_TEST_DATA) / "garbled";
     std::set<std::string> listados;
@@ -370,6 +377,8 @@ TEST(GarbledDocuments, ReadOrFailWithAMessage)
         }
         EXPECT_EQ(falha, c.falha) << c.arquivo;
         EXPECT_EQ(componente.NotasFiscais().Count(), c.documentos) << c.arquivo;
+        if (c.itens >= 0 && componente.NotasFiscais().Count() > 0)
+            EXPECT_EQ(componente.NotasFiscais().Items(0).NFe().Det.Count(), std::size_t(c.itens)) << c.arquivo;
     }
     for (const auto& entrada : std::filesystem::directory_iterator(pasta))
         EXPECT_TRUE(listados.count(entrada.path().filename().string())) << entrada.path() << " has no case";

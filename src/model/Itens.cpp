@@ -1,0 +1,115 @@
+#include "model/Itens.h"
+
+#include "model/CorteItens.h"
+#include "model/Leitura.h"
+#include "model/NFe.h"
+#include "util/CodigoAnsi.h"
+#include "util/Numeros.h"
+
+#include <array>
+
+namespace tallora {
+
+void LerItens(ContextoLeitura& ctx, TDetCollection& det)
+{
+    TLeitor& leitor = ctx.leitor;
+    // Positions found in the copy serve in the original: the code page keeps one
+    // character per code unit.
+    Texto ansi = SobreviveAnsi(leitor.Arquivo()) ? leitor.Arquivo() : IdaEVoltaAnsi(leitor.Arquivo());
+    CorteDeItens corte(TextoDosItens(ansi));
+    det.Clear();
+    Texto item;
+    Texto inicio;
+    while (corte.Proximo(item)) {
+        leitor.Arquivo(std::move(item));
+        const std::int32_t numero = NumeroDoItem(leitor.Arquivo(), ctx.aspas);
+        // The element found again by its rebuilt start tag. An item whose number does
+        // not write back the same (a leading zero) is not found: it is appended with its
+        // position and nothing else.
+        inicio.assign(u"det nItem=");
+        inicio += ctx.aspas;
+        inicio += DeUtf8(std::to_string(numero));
+        inicio += ctx.aspas;
+        const bool achado = !leitor.rExtrai(1, inicio, u"det").empty();
+        TDetCollectionItem& novo = det.Add();
+        novo.Prod.nItem = static_cast<std::int32_t>(det.Count());
+        if (achado)
+            LerGrupo(ctx, novo, 1);
+    }
+    leitor.Arquivo(std::move(ansi));
+}
+
+Texto DescricaoCombustivel(TextoView tpComb)
+{
+    static constexpr std::array<TextoView, 18> kDescricoes = {
+        u"01 - ALCOOL",
+        u"02 - GASOLINA",
+        u"03 - DIESEL",
+        u"04 - GASOGENIO",
+        u"05 - GAS METANO",
+        u"06 - ELETRICO/FONTE INTERNA",
+        u"07 - ELETRICO/FONTE EXTERNA",
+        u"08 - GASOL/GAS NATURAL COMBUSTIVEL",
+        u"09 - ALCOOL/GAS NATURAL COMBUSTIVEL",
+        u"10 - DIESEL/GAS NATURAL COMBUSTIVEL",
+        u"11 - VIDE/CAMPO/OBSERVACAO",
+        u"12 - ALCOOL/GAS NATURAL VEICULAR",
+        u"13 - GASOLINA/GAS NATURAL VEICULAR",
+        u"14 - DIESEL/GAS NATURAL VEICULAR",
+        u"15 - GAS NATURAL VEICULAR",
+        u"16 - ALCOOL/GASOLINA",
+        u"17 - GASOLINA/ALCOOL/GAS NATURAL",
+        u"18 - GASOLINA/ELETRICO",
+    };
+    std::int32_t valor = 0;
+    if (!TentarStrToInt(tpComb, valor))
+        valor = 0;
+    if (valor >= 1 && valor <= 18)
+        return Texto(kDescricoes[std::size_t(valor - 1)]);
+    return Texto(tpComb);
+}
+
+void DescreverCombustivel(ContextoLeitura&, TveicProd& veic, bool)
+{
+    veic.CombDescricao = DescricaoCombustivel(veic.tpComb);
+}
+
+void UFconsDoComb(ContextoLeitura& ctx, TICMSCons& cons, bool presente)
+{
+    // The fuel group (being read, at the context's level) is found again for its own
+    // first UFCons, which its last child lookup has left behind.
+    if (!presente && !ctx.leitor.rExtrai(ctx.nivel, u"comb").empty())
+        cons.UFcons = ctx.leitor.rCampo(tcStr, u"UFCons").ComoTexto();
+}
+
+void CSTPorSubgrupo(ContextoLeitura& ctx, TICMS& icms, bool presente)
+{
+    if (!presente)
+        return;
+    // The sub-groups lie inside ICMS, two levels below imposto.
+    const int nivel = ctx.nivel + 2;
+    if (!ctx.leitor.rExtrai(nivel, u"ICMSPart").empty()) {
+        if (icms.CST == cst10)
+            icms.CST = cstPart10;
+        else if (icms.CST == cst90)
+            icms.CST = cstPart90;
+    } else if (!ctx.leitor.rExtrai(nivel, u"ICMSST").empty()) {
+        if (icms.CST == cst41)
+            icms.CST = cstRep41;
+        else if (icms.CST == cst60)
+            icms.CST = cstRep60;
+    }
+}
+
+void CSTDoIPI(ContextoLeitura& ctx, TIPI& ipi, bool presente)
+{
+    if (!presente)
+        return;
+    ipi.CST = ctx.nfe.Ide.tpNF == tnEntrada ? ipi53 : ipi03;
+    // Both sub-groups are searched beside IPI, in imposto; the later one found wins.
+    for (TextoView subgrupo : {TextoView(u"IPITrib"), TextoView(u"IPINT")})
+        if (!ctx.leitor.rExtrai(ctx.nivel + 1, subgrupo).empty())
+            ipi.CST = CodigoPara<TpcnCstIpi>(ctx.leitor.rCampo(tcStr, u"CST").ComoTexto());
+}
+
+} // namespace tallora
