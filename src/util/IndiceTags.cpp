@@ -1,20 +1,23 @@
 #include "util/IndiceTags.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 
 namespace tallora {
 
 namespace {
 
-inline std::uint32_t Misturar(std::uint32_t h, char16_t c) { return (h ^ MaiusculaAscii(c)) * 0x01000193u; }
-
-// The hash of a name without regard to ASCII case.
+// The hash of a name without regard to ASCII case, from its length and its first and
+// last two characters: names are short, and this runs for every tag of every text. With
+// bit 5 cleared, a letter hashes as its other case does.
 std::uint32_t HashDobrado(const char16_t* p, std::size_t n)
 {
-    std::uint32_t h = 0x811C9DC5u ^ std::uint32_t(n);
-    for (std::size_t i = 0; i < n; ++i)
-        h = Misturar(h, p[i]);
-    return h | 1; // 0 marks a free slot
+    constexpr std::uint32_t kSemCaixa = ~std::uint32_t(0x00200020);
+    const std::uint32_t inicio = (std::uint32_t(p[0]) | std::uint32_t(n > 1 ? p[1] : 0) << 16) & kSemCaixa;
+    const std::uint32_t fim = (std::uint32_t(p[n - 1]) | std::uint32_t(n > 2 ? p[n - 2] : 0) << 16) & kSemCaixa;
+    std::uint64_t h = (std::uint64_t(inicio) * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t(fim) * 0xC2B2AE3D27D4EB4Full) ^ n;
+    h ^= h >> 29;
+    return std::uint32_t(h * 0xBF58476D1CE4E5B9ull >> 32) | 1; // 0 marks a free slot
 }
 
 bool IguaisSemCaixa(const char16_t* a, TextoView maiusculas)
@@ -23,6 +26,28 @@ bool IguaisSemCaixa(const char16_t* a, TextoView maiusculas)
         if (MaiusculaAscii(a[i]) != maiusculas[i])
             return false;
     return true;
+}
+
+// Calls f(position) for every '<' of the text, in order, eight characters at a time.
+template <class F>
+inline __attribute__((always_inline)) void ParaCadaMenorQue(TextoView texto, F&& f)
+{
+    const char16_t* base = texto.data();
+    const std::size_t n = texto.size();
+    const __m128i alvo = _mm_set1_epi16(short(u'<'));
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        unsigned mascara = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i)), alvo)));
+        while (mascara != 0) {
+            const unsigned bit = unsigned(__builtin_ctz(mascara));
+            f(i + bit / 2);
+            mascara &= ~(3u << bit);
+        }
+    }
+    for (; i < n; ++i)
+        if (base[i] == u'<')
+            f(i);
 }
 
 std::size_t NomeInicial(TextoView texto)
@@ -71,19 +96,24 @@ TDicionarioTags::TDicionarioTags(const std::vector<TextoView>& nomes)
 void TDicionarioTags::Ids(TextoView nome, TagId& exato, TagId& dobrado) const
 {
     exato = dobrado = kTagDesconhecida;
+    if (nome.empty())
+        return;
     const std::uint32_t h = HashDobrado(nome.data(), nome.size());
     for (std::uint32_t i = h & mascara_; tabela_[i].hash != 0; i = (i + 1) & mascara_) {
         const Vaga& vaga = tabela_[i];
-        if (vaga.hash != h || dobrados_[vaga.dobrado].size() != nome.size() ||
-            !IguaisSemCaixa(nome.data(), dobrados_[vaga.dobrado]))
+        if (vaga.hash != h)
             continue;
-        dobrado = vaga.dobrado;
-        for (TagId v : variantes_[dobrado])
+        // The spelling the dictionary holds is the usual one; other letter cases after.
+        for (TagId v : variantes_[vaga.dobrado])
             if (exatos_[v] == nome) {
                 exato = v;
-                break;
+                dobrado = vaga.dobrado;
+                return;
             }
-        return;
+        if (dobrados_[vaga.dobrado].size() == nome.size() && IguaisSemCaixa(nome.data(), dobrados_[vaga.dobrado])) {
+            dobrado = vaga.dobrado;
+            return;
+        }
     }
 }
 
@@ -102,23 +132,35 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
     dicionario_ = &dicionario;
     lidas_.clear();
     chaves_.clear();
+    abertos_.clear();
     const char16_t* base = texto.data();
     const std::size_t n = texto.size();
-    for (std::size_t p = AcharCaractere(texto, u'<'); p != TextoView::npos; p = AcharCaractere(texto, u'<', p + 1)) {
+    auto tag = [&](std::size_t p) __attribute__((always_inline)) {
         const bool fechamento = p + 1 < n && base[p + 1] == u'/';
         const std::size_t inicio = p + 1 + (fechamento ? 1 : 0);
         std::size_t fim = inicio;
         while (fim < n && EhCaractereDeNome(base[fim]))
             ++fim;
         if (fim == inicio)
-            continue;
+            return;
+        const TextoView nome(base + inicio, fim - inicio);
         TagId exato, dobrado;
-        dicionario.Ids(TextoView(base + inicio, fim - inicio), exato, dobrado);
+        if (fechamento && !abertos_.empty() && abertos_.back().nome == nome) {
+            // Most closing tags close the element opened last: its name was resolved.
+            exato = abertos_.back().exato;
+            dobrado = abertos_.back().dobrado;
+            abertos_.pop_back();
+        } else {
+            dicionario.Ids(nome, exato, dobrado);
+            if (!fechamento && (fim >= n || base[fim] != u'/'))
+                abertos_.push_back(Aberto{nome, exato, dobrado});
+        }
         if (dobrado == kTagDesconhecida)
-            continue;
+            return;
         lidas_.push_back(OcorrenciaTag{std::uint32_t(p), exato, fim < n ? base[fim] : u'\0'});
         chaves_.push_back(std::uint32_t(dobrado) * 2 + (fechamento ? 1 : 0));
-    }
+    };
+    ParaCadaMenorQue(texto, tag);
 
     // Grouped by name and kind by counting, each group keeping text order.
     inicio_.assign(dicionario.QuantosDobrados() * 2 + 1, 0);

@@ -25,7 +25,13 @@ using TagId = std::uint16_t;
 // The id of a name the dictionary does not know.
 constexpr TagId kTagDesconhecida = 0;
 
-inline bool EhCaractereDeNome(char16_t c) { return c > 32 && c != u'<' && c != u'>' && c != u'/' && c != u':'; }
+inline bool EhCaractereDeNome(char16_t c)
+{
+    // Bit c of the mask is set for the characters below 64 that end a name.
+    constexpr std::uint64_t kFimDeNome = 0x00000000FFFFFFFFull | 1ull << 32 | 1ull << '<' | 1ull << '>' |
+                                         1ull << '/' | 1ull << ':';
+    return c >= 64 || !((kFimDeNome >> c) & 1);
+}
 
 class TDicionarioTags;
 
@@ -102,6 +108,11 @@ private:
     std::vector<std::uint32_t> chaves_;
     std::vector<OcorrenciaTag> lidas_;
     std::vector<std::uint32_t> livre_;
+    struct Aberto {
+        TextoView nome;
+        TagId exato, dobrado;
+    };
+    std::vector<Aberto> abertos_;
 };
 
 } // namespace tallora
