@@ -380,12 +380,11 @@ TValorCampo TLeitor::rAtributo(TextoView Atributo, TextoView Tag) const
     if (a == 0)
         return TValorCampo::DeTexto({});
     TextoView s = Aparar(CopiarAteFim(G, std::ptrdiff_t(a + atributo.size())));
-    std::size_t aspasDuplas = AcharCaractere(s, u'"');
-    std::size_t aspasSimples = AcharCaractere(s, u'\'');
-    if (aspasDuplas == TextoView::npos && aspasSimples == TextoView::npos)
+    // The quote is whichever of the two comes first; the search stops there.
+    const std::size_t primeira = s.find_first_of(u"\"'");
+    if (primeira == TextoView::npos)
         return TValorCampo::DeTexto({});
-    const bool duplas = aspasDuplas < aspasSimples;
-    const std::size_t primeira = duplas ? aspasDuplas : aspasSimples;
+    const bool duplas = s[primeira] == u'"';
     TextoView valor = Aparar(s.substr(primeira + 1));
     std::size_t fim = AcharCaractere(valor, duplas ? u'"' : u'\'');
     if (fim == TextoView::npos || fim == 0)

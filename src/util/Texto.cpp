@@ -224,10 +224,16 @@ std::string ParaUtf8(TextoView s)
 
 Texto DeUtf8(std::string_view s)
 {
+    Texto r;
+    AnexarDeUtf8(r, s);
+    return r;
+}
+
+void AnexarDeUtf8(Texto& r, std::string_view s)
+{
     // Malformed sequences become U+FFFD, one per offending byte run, as the
     // platform's converter does.
-    Texto r;
-    r.reserve(s.size());
+    r.reserve(r.size() + s.size());
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     std::size_t n = s.size(), i = 0;
     const __m128i zero = _mm_setzero_si128();
@@ -292,7 +298,6 @@ Texto DeUtf8(std::string_view s)
         }
         i = j;
     }
-    return r;
 }
 
 } // namespace tallora

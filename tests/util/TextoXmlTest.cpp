@@ -42,6 +42,14 @@ TEST(GarantirDeclaracaoUTF8, AddsTheDeclarationAndWritesUtf8BytesAsCharacters)
               u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>");
     const Texto declarado = u"<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\u00E7</a>";
     EXPECT_EQ(GarantirDeclaracaoUTF8(declarado), declarado);
+
+    // The text's UTF-8 bytes read by the ANSI code page, whatever runs of ASCII surround
+    // the other characters: two, three and four bytes, bytes that read as characters
+    // above U+00FF, a lone surrogate.
+    for (const Texto& texto : {Texto(u"<xNome>A\u00E7\u00E3o LTDA</xNome>"), Texto(u"\u20AC"),
+                               Texto(u"<a>0123456789\U0001F600abcdefghij\u2013</a>"), Texto(u"x\xD800y"),
+                               Texto(u"\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9")})
+        EXPECT_EQ(Utf8ComoAnsi(texto), DecodificarAnsiBytes(ParaUtf8(texto))) << ParaUtf8(texto);
 }
 
 TEST(PossuiAssinatura, LooksForSignatureRightAfterALessThanSignInAnyCase)
