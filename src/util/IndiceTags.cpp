@@ -1,6 +1,7 @@
 #include "util/IndiceTags.h"
 
 #include <algorithm>
+#include <cstring>
 #include <emmintrin.h>
 
 namespace tallora {
@@ -86,11 +87,15 @@ TDicionarioTags::TDicionarioTags(const std::vector<TextoView>& nomes)
             std::uint32_t i = h & mascara_;
             while (tabela_[i].hash != 0)
                 i = (i + 1) & mascara_;
-            tabela_[i] = Vaga{h, dobrado};
+            tabela_[i] = Vaga{h, dobrado, TagId(exatos_.size()), std::uint32_t(nome.size()), nome.data()};
         }
         variantes_[dobrado].push_back(TagId(exatos_.size()));
         exatos_.emplace_back(nome);
     }
+    // The slots point at the dictionary's own copy of each first spelling.
+    for (Vaga& vaga : tabela_)
+        if (vaga.hash != 0)
+            vaga.primeira = exatos_[vaga.exato].data();
 }
 
 void TDicionarioTags::Ids(TextoView nome, TagId& exato, TagId& dobrado) const
@@ -101,19 +106,21 @@ void TDicionarioTags::Ids(TextoView nome, TagId& exato, TagId& dobrado) const
     const std::uint32_t h = HashDobrado(nome.data(), nome.size());
     for (std::uint32_t i = h & mascara_; tabela_[i].hash != 0; i = (i + 1) & mascara_) {
         const Vaga& vaga = tabela_[i];
-        if (vaga.hash != h)
+        if (vaga.hash != h || vaga.tamanho != nome.size())
             continue;
-        // The spelling the dictionary holds is the usual one; other letter cases after.
-        for (TagId v : variantes_[vaga.dobrado])
-            if (exatos_[v] == nome) {
-                exato = v;
-                dobrado = vaga.dobrado;
-                return;
-            }
-        if (dobrados_[vaga.dobrado].size() == nome.size() && IguaisSemCaixa(nome.data(), dobrados_[vaga.dobrado])) {
+        // The first spelling the dictionary holds is the usual one; the others after.
+        if (std::memcmp(vaga.primeira, nome.data(), nome.size() * sizeof(char16_t)) == 0) {
+            exato = vaga.exato;
             dobrado = vaga.dobrado;
             return;
         }
+        if (!IguaisSemCaixa(nome.data(), dobrados_[vaga.dobrado]))
+            continue;
+        dobrado = vaga.dobrado;
+        for (TagId v : variantes_[vaga.dobrado])
+            if (exatos_[v] == nome)
+                exato = v;
+        return;
     }
 }
 
@@ -127,51 +134,90 @@ TNomeTag TDicionarioTags::Nome(TNomeTag tag) const
     return tag;
 }
 
+namespace {
+
+// Where a name that starts at `inicio` ends: eight characters at a time, the first that is
+// a blank (code 32 or lower) or one of < > / :.
+inline std::size_t FimDoNome(const char16_t* base, std::size_t inicio, std::size_t n)
+{
+    std::size_t fim = inicio;
+    const __m128i espaco = _mm_set1_epi16(32), menor = _mm_set1_epi16(short(u'<')),
+                  maior = _mm_set1_epi16(short(u'>')), barra = _mm_set1_epi16(short(u'/')),
+                  doisPontos = _mm_set1_epi16(short(u':')), zero = _mm_setzero_si128();
+    for (; fim + 8 <= n; fim += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + fim));
+        const __m128i fimDeNome = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(c, espaco), zero), _mm_cmpeq_epi16(c, menor)),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(c, maior), _mm_cmpeq_epi16(c, barra)),
+                         _mm_cmpeq_epi16(c, doisPontos)));
+        const unsigned mascara = unsigned(_mm_movemask_epi8(fimDeNome));
+        if (mascara != 0)
+            return fim + __builtin_ctz(mascara) / 2;
+    }
+    while (fim < n && EhCaractereDeNome(base[fim]))
+        ++fim;
+    return fim;
+}
+
+// The construction's work space, kept by each thread from text to text.
+struct Rascunho {
+    struct Aberto {
+        TextoView nome;
+        TagId exato, dobrado;
+    };
+    std::vector<OcorrenciaTag> lidas;
+    std::vector<std::uint32_t> chaves;
+    std::vector<std::uint32_t> livre;
+    std::vector<Aberto> abertos;
+};
+
+} // namespace
+
 void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
 {
+    thread_local Rascunho rascunho;
+    auto& [lidas, chaves, livre, abertos] = rascunho;
     dicionario_ = &dicionario;
-    lidas_.clear();
-    chaves_.clear();
-    abertos_.clear();
+    lidas.clear();
+    chaves.clear();
+    abertos.clear();
     const char16_t* base = texto.data();
     const std::size_t n = texto.size();
     auto tag = [&](std::size_t p) __attribute__((always_inline)) {
         const bool fechamento = p + 1 < n && base[p + 1] == u'/';
         const std::size_t inicio = p + 1 + (fechamento ? 1 : 0);
-        std::size_t fim = inicio;
-        while (fim < n && EhCaractereDeNome(base[fim]))
-            ++fim;
+        const std::size_t fim = FimDoNome(base, inicio, n);
         if (fim == inicio)
             return;
         const TextoView nome(base + inicio, fim - inicio);
         TagId exato, dobrado;
-        if (fechamento && !abertos_.empty() && abertos_.back().nome == nome) {
+        if (fechamento && !abertos.empty() && abertos.back().nome == nome) {
             // Most closing tags close the element opened last: its name was resolved.
-            exato = abertos_.back().exato;
-            dobrado = abertos_.back().dobrado;
-            abertos_.pop_back();
+            exato = abertos.back().exato;
+            dobrado = abertos.back().dobrado;
+            abertos.pop_back();
         } else {
             dicionario.Ids(nome, exato, dobrado);
             if (!fechamento && (fim >= n || base[fim] != u'/'))
-                abertos_.push_back(Aberto{nome, exato, dobrado});
+                abertos.push_back(Rascunho::Aberto{nome, exato, dobrado});
         }
         if (dobrado == kTagDesconhecida)
             return;
-        lidas_.push_back(OcorrenciaTag{std::uint32_t(p), exato, fim < n ? base[fim] : u'\0'});
-        chaves_.push_back(std::uint32_t(dobrado) * 2 + (fechamento ? 1 : 0));
+        lidas.push_back(OcorrenciaTag{std::uint32_t(p), exato, fim < n ? base[fim] : u'\0'});
+        chaves.push_back(std::uint32_t(dobrado) * 2 + (fechamento ? 1 : 0));
     };
     ParaCadaMenorQue(texto, tag);
 
     // Grouped by name and kind by counting, each group keeping text order.
     inicio_.assign(dicionario.QuantosDobrados() * 2 + 1, 0);
-    for (std::uint32_t k : chaves_)
+    for (std::uint32_t k : chaves)
         ++inicio_[k + 1];
     for (std::size_t k = 1; k < inicio_.size(); ++k)
         inicio_[k] += inicio_[k - 1];
-    ocorrencias_.resize(lidas_.size());
-    livre_.assign(inicio_.begin(), inicio_.end() - 1);
-    for (std::size_t i = 0; i < lidas_.size(); ++i)
-        ocorrencias_[livre_[chaves_[i]]++] = lidas_[i];
+    ocorrencias_.resize(lidas.size());
+    livre.assign(inicio_.begin(), inicio_.end() - 1);
+    for (std::size_t i = 0; i < lidas.size(); ++i)
+        ocorrencias_[livre[chaves[i]]++] = lidas[i];
 }
 
 } // namespace tallora

@@ -73,6 +73,9 @@ private:
     struct Vaga {
         std::uint32_t hash = 0;
         TagId dobrado = kTagDesconhecida;
+        TagId exato = kTagDesconhecida;     // the folded name's first spelling
+        std::uint32_t tamanho = 0;
+        const char16_t* primeira = nullptr; // its characters
     };
     std::vector<Texto> dobrados_;               // upper case, by folded id
     std::vector<std::vector<TagId>> variantes_; // exact ids of each folded id
@@ -104,15 +107,6 @@ private:
     const TDicionarioTags* dicionario_ = nullptr;
     std::vector<std::uint32_t> inicio_;
     std::vector<OcorrenciaTag> ocorrencias_;
-    // Work space of the construction, kept for the next text.
-    std::vector<std::uint32_t> chaves_;
-    std::vector<OcorrenciaTag> lidas_;
-    std::vector<std::uint32_t> livre_;
-    struct Aberto {
-        TextoView nome;
-        TagId exato, dobrado;
-    };
-    std::vector<Aberto> abertos_;
 };
 
 } // namespace tallora
