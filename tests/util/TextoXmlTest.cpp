@@ -117,3 +117,35 @@ TEST(CodigoAnsi, EveryByteSurvivesTheTripAndOtherCharactersGetTheirSimilarOne)
     EXPECT_EQ(IdaEVoltaAnsi(u"p\u0101o \u20AC \u4E2D"), u"pao \u20AC ?");
     EXPECT_FALSE(SobreviveAnsi(u"\u0101"));
 }
+
+TEST(DeUtf8, ReplacesMalformedSequencesAndDecodesPiecesCutBeforeAsciiAsTheWhole)
+{
+    const std::string ascii = "0123456789abcdefghij"; // longer than one sixteen-byte block
+    struct Caso {
+        std::string bytes;
+        Texto texto;
+    } casos[] = {
+        {"\xC3\xA7", u"\u00E7"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\xC3", u"\uFFFD"},                      // cut short at the end
+        {"\xC3" "A", u"\uFFFDA"},                 // cut short by an ASCII byte
+        {"\xE2\x82", u"\uFFFD"},                  // a longer sequence cut short: one replacement
+        {"\x80", u"\uFFFD"},                      // a lone continuation byte
+        {"\xC0\x80", u"\uFFFD\uFFFD"},            // overlong: each byte
+        {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},  // overlong three-byte form
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+    };
+    for (const Caso& c : casos) {
+        const std::string bytes = ascii + c.bytes + ascii + c.bytes;
+        const Texto esperado = DeUtf8(ascii) + c.texto + DeUtf8(ascii) + c.texto;
+        EXPECT_EQ(DeUtf8(bytes), esperado) << bytes;
+        for (std::size_t corte = 0; corte <= bytes.size(); ++corte) {
+            if (corte < bytes.size() && static_cast<unsigned char>(bytes[corte]) >= 0x80)
+                continue;
+            Texto pecas;
+            AnexarDeUtf8(pecas, std::string_view(bytes).substr(0, corte));
+            AnexarDeUtf8(pecas, std::string_view(bytes).substr(corte));
+            EXPECT_EQ(pecas, esperado) << bytes << " cut at " << corte;
+        }
+    }
+}
