@@ -10,6 +10,8 @@
 // the walk. The exit code is 0 when the folder could be read, 2 on a usage error or a
 // folder that cannot be read.
 
+#include "folder_walk.h"
+
 #include <pugixml.hpp>
 
 #include <cctype>
@@ -23,17 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool hasXmlExtension(std::string_view name) {
-    if (name.size() < 4)
-        return false;
-    std::string_view ext = name.substr(name.size() - 4);
-    static constexpr std::string_view kXml = ".xml";
-    for (std::size_t i = 0; i < 4; ++i)
-        if (std::tolower(static_cast<unsigned char>(ext[i])) != kXml[i])
-            return false;
-    return true;
-}
 
 // The element's name without its namespace prefix.
 std::string_view localName(const pugi::xml_node& node) {
@@ -120,34 +111,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
-    const fs::path folder = argv[1];
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
-        std::fprintf(stderr, "%s: %s\n", folder.c_str(), ec.message().c_str());
-        return 2;
-    }
-
     Tally tally;
     std::int64_t files = 0, rejected = 0;
-    for (const fs::directory_entry& entry : it) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || name.front() == '.' || !hasXmlExtension(name))
-            continue;
-        std::error_code typeError;
-        if (!entry.is_regular_file(typeError))
-            continue;
+    const bool walked = bench::forEachXmlFile(argv[1], [&](const fs::directory_entry& entry) {
         ++files;
         pugi::xml_document doc;
         pugi::xml_parse_result result = doc.load_file(entry.path().c_str());
         if (!result) {
             ++rejected;
-            std::fprintf(stderr, "%s: %s at byte %lld\n", name.c_str(), result.description(),
+            std::fprintf(stderr, "%s: %s at byte %lld\n", entry.path().filename().c_str(), result.description(),
                          static_cast<long long>(result.offset));
-            continue;
+            return;
         }
         walk(doc, tally);
-    }
+    });
+    if (!walked)
+        return 2;
 
     const std::int64_t cents = (tally.sum >= 0 ? tally.sum + 50 : tally.sum - 50) / 100;
     const std::int64_t absCents = cents < 0 ? -cents : cents;

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""The timing half of tally_bench.sh: times `talloraxml tally DIR` and `plain_parse DIR` on
-each corpus, interleaved (tally, plain parse, tally, plain parse, ...) so that a change in
-the machine's load during the run touches both alike, after one untimed warm-up run of
-each. Output goes to /dev/null. Prints the medians of wall-clock time (and of the CPU time
-of the child, less sensitive to other load), the ratio tally / plain parse on 5,000 files
-and the growth tally(50,000) / tally(5,000), each against its target.
+"""The timing half of tally_bench.sh: times `talloraxml tally DIR`, `plain_parse DIR` and
+`read_floor DIR` on each corpus, interleaved (tally, plain parse, read floor, tally, ...)
+so that a change in the machine's load during the run touches all alike, after one
+untimed warm-up run of each. Output goes to /dev/null. Prints the medians of wall-clock
+time (and of the CPU time of the child, less sensitive to other load) and of peak memory,
+then on 5,000 files the ratios tally / read floor and tally / plain parse, and the growth
+tally(50,000) / tally(5,000) in time and in peak memory, each against its target.
 
-    run_timing.py --plain BIN [--tally BIN] [--runs R] [--max-seconds S] [--strict]
-                  --corpus N=DIR [--corpus N=DIR ...]
+    run_timing.py --plain BIN [--floor BIN] [--tally BIN] [--runs R] [--max-seconds S]
+                  [--strict] --corpus N=DIR [--corpus N=DIR ...]
 """
 
 from __future__ import annotations
@@ -17,27 +18,51 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
+import threading
 import time
 
-RATIO_TARGET = 1.5      # tally / plain parse on 5,000 files
-GROWTH_TARGET = 12.0    # tally(50,000) / tally(5,000)
+FLOOR_TARGET = 3.5      # tally / read floor on 5,000 files
+RATIO_TARGET = 0.6      # tally / plain parse on 5,000 files
+GROWTH_TARGET = 10.5    # tally(50,000) / tally(5,000)
+MEMORY_TARGET = 1.5     # peak memory of the tally, 50,000 files / 5,000 files
+
+
+# Peak memory comes from GNU time, whose own few megabytes are what a child of it starts
+# with; a child of this script would start with the script's.
+GNU_TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
 
 
 def run_once(cmd: list[str], timeout: float | None = None, capture: bool = False):
-    """Runs cmd; returns (wall seconds, child CPU seconds, completed process)."""
-    before = os.times()
-    start = time.perf_counter()
-    proc = subprocess.run(cmd, stdout=subprocess.PIPE if capture else subprocess.DEVNULL,
-                          stderr=subprocess.PIPE, timeout=timeout)
-    wall = time.perf_counter() - start
-    after = os.times()
-    cpu = (after.children_user - before.children_user) + (after.children_system - before.children_system)
-    return wall, cpu, proc
+    """Runs cmd; returns (wall seconds, CPU seconds, peak resident memory in KB or 0 when
+    unknown, completed process)."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
+            tempfile.NamedTemporaryFile("r") as peak:
+        wrapped = [GNU_TIME, "-f", "%M", "-o", peak.name] + cmd if GNU_TIME else cmd
+        start = time.perf_counter()
+        proc = subprocess.Popen(wrapped, stdout=out if capture else subprocess.DEVNULL, stderr=err)
+        timer = threading.Timer(timeout, proc.kill) if timeout else None
+        if timer:
+            timer.start()
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = time.perf_counter() - start
+        if timer:
+            timer.cancel()
+        code = os.waitstatus_to_exitcode(status)
+        if timeout and wall >= timeout and code != 0:
+            raise subprocess.TimeoutExpired(cmd, timeout)
+        out.seek(0)
+        err.seek(0)
+        text = peak.read().strip().splitlines()
+        kb = int(text[-1]) if text and text[-1].isdigit() else 0
+        done = subprocess.CompletedProcess(cmd, code, out.read(), err.read())
+    return wall, usage.ru_utime + usage.ru_stime, kb, done
 
 
 def main() -> int:
     ap = argparse.ArgumentParser(description="Times the tally against a plain XML parse.")
     ap.add_argument("--plain", required=True)
+    ap.add_argument("--floor")
     ap.add_argument("--tally")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--max-seconds", type=float, default=300)
@@ -49,12 +74,14 @@ def main() -> int:
     results: dict[tuple[str, int], dict] = {}
     for n, folder in corpora:
         commands = {"plain_parse": [args.plain, folder]}
+        if args.floor:
+            commands["read_floor"] = [args.floor, folder]
         if args.tally:
             cmd = [args.tally, "tally", folder]
             # The warm-up run of the tally: shows its results and guards against a tally too
             # slow to repeat.
             try:
-                wall, cpu, proc = run_once(cmd, timeout=args.max_seconds, capture=True)
+                wall, cpu, _, proc = run_once(cmd, timeout=args.max_seconds, capture=True)
             except subprocess.TimeoutExpired:
                 print(f"== tally on {n} files did not finish within {args.max_seconds:.0f} s: not timed")
                 results[("tally", n)] = {"timeout": args.max_seconds}
@@ -69,28 +96,32 @@ def main() -> int:
                 for line in proc.stdout.decode(errors="replace").splitlines()[-3:]:
                     print("   " + line)
                 commands["tally"] = cmd
-        run_once(commands["plain_parse"])                              # warm-up
-        samples = {label: ([], []) for label in commands}
+        for label, cmd in commands.items():                            # warm-up
+            if label != "tally":
+                run_once(cmd)
+        samples = {label: ([], [], []) for label in commands}
         for _ in range(args.runs):
             for label, cmd in commands.items():
-                wall, cpu, proc = run_once(cmd)
+                wall, cpu, peak, proc = run_once(cmd)
                 if proc.returncode != 0:
                     print(f"{label} failed on {folder} with status {proc.returncode}", file=sys.stderr)
                     return 2
                 samples[label][0].append(wall)
                 samples[label][1].append(cpu)
-        for label, (walls, cpus) in samples.items():
+                samples[label][2].append(peak)
+        for label, (walls, cpus, peaks) in samples.items():
             results[(label, n)] = {"wall": statistics.median(walls), "cpu": statistics.median(cpus),
-                                   "min": min(walls), "max": max(walls)}
+                                   "min": min(walls), "max": max(walls), "peak": statistics.median(peaks)}
         print(f"== timed {n} files, {args.runs} interleaved runs each")
 
     def wall(label: str, n: int) -> float | None:
         return results.get((label, n), {}).get("wall")
 
     print()
-    print(f"{'files':>8}  {'command':<12} {'median wall':>12} {'min':>9} {'max':>9} {'median CPU':>11}")
+    print(f"{'files':>8}  {'command':<12} {'median wall':>12} {'min':>9} {'max':>9} {'median CPU':>11} "
+          f"{'peak memory':>12}")
     for n, _ in corpora:
-        for label in ("tally", "plain_parse"):
+        for label in ("tally", "plain_parse", "read_floor"):
             r = results.get((label, n))
             if r is None:
                 print(f"{n:>8}  {label:<12} {'not run':>12}")
@@ -100,25 +131,39 @@ def main() -> int:
                 print(f"{n:>8}  {label:<12} {'failed (%d)' % r['failed']:>12}")
             else:
                 print(f"{n:>8}  {label:<12} {r['wall']:10.3f} s {r['min']:7.3f} s {r['max']:7.3f} s "
-                      f"{r['cpu']:9.3f} s")
+                      f"{r['cpu']:9.3f} s {r['peak'] / 1024:9.1f} MB")
     print()
 
     missed = any("failed" in r for r in results.values())
-    t5, p5, t50 = wall("tally", 5000), wall("plain_parse", 5000), wall("tally", 50000)
-    if t5 is not None and p5:
-        ratio = t5 / p5
-        missed |= ratio > RATIO_TARGET
-        plain_cpu = results[("plain_parse", 5000)]["cpu"]
-        cpu = f"{results[('tally', 5000)]['cpu'] / plain_cpu:.2f}" if plain_cpu > 0 else "-"
-        print(f"tally / plain parse on 5,000 files: {ratio:.2f} (CPU time: {cpu}); "
-              f"target at most {RATIO_TARGET} -> {'met' if ratio <= RATIO_TARGET else 'MISSED'}")
-    else:
-        print("tally / plain parse on 5,000 files: not measured")
+
+    def cpu(label: str, n: int) -> float | None:
+        return results.get((label, n), {}).get("cpu")
+
+    def compare(what: str, a: str, b: str, n: int, target: float) -> bool:
+        """Prints wall(a) / wall(b) on n files against the target; True when missed."""
+        ta, tb = wall(a, n), wall(b, n)
+        if ta is None or not tb:
+            print(f"{what}: not measured")
+            return False
+        ratio = ta / tb
+        ca, cb = cpu(a, n), cpu(b, n)
+        on_cpu = f"{ca / cb:.2f}" if ca is not None and cb else "-"
+        print(f"{what}: {ratio:.2f} (CPU time: {on_cpu}); target at most {target} -> "
+              f"{'met' if ratio <= target else 'MISSED'}")
+        return ratio > target
+
+    missed |= compare("tally / read floor on 5,000 files", "tally", "read_floor", 5000, FLOOR_TARGET)
+    missed |= compare("tally / plain parse on 5,000 files", "tally", "plain_parse", 5000, RATIO_TARGET)
+    t5, t50 = wall("tally", 5000), wall("tally", 50000)
     if t5 is not None and t50 is not None:
         growth = t50 / t5
         missed |= growth > GROWTH_TARGET
         print(f"growth tally(50,000) / tally(5,000): {growth:.2f}; "
-              f"target at most {GROWTH_TARGET:.0f} -> {'met' if growth <= GROWTH_TARGET else 'MISSED'}")
+              f"target at most {GROWTH_TARGET} -> {'met' if growth <= GROWTH_TARGET else 'MISSED'}")
+        memory = results[("tally", 50000)]["peak"] / results[("tally", 5000)]["peak"]
+        missed |= memory > MEMORY_TARGET
+        print(f"peak memory tally(50,000) / tally(5,000): {memory:.2f}; "
+              f"target at most {MEMORY_TARGET} -> {'met' if memory <= MEMORY_TARGET else 'MISSED'}")
     elif "timeout" in results.get(("tally", 50000), {}):
         missed = True
         print("growth tally(50,000) / tally(5,000): the 50,000-file tally did not finish in time -> MISSED")

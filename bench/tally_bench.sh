@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Times the tally (talloraxml tally FOLDER) against a plain, complete XML parse of the same
-# files (plain_parse FOLDER) on generated corpora of 5,000 and 50,000 invoice files, in the
-# same run, warm cache, several interleaved repetitions, and prints the medians, the ratio
-# tally / plain parse on 5,000 files (target: at most 1.5) and the growth
-# tally(50,000) / tally(5,000) (target: at most 12). See bench/README.md.
+# Times the tally (talloraxml tally FOLDER) beside its two yardsticks: the read floor, a
+# program that only reads every file (read_floor FOLDER), and a plain, complete XML parse
+# of the same files (plain_parse FOLDER), on generated corpora of 5,000 and 50,000 invoice
+# files, in the same run, warm cache, several interleaved repetitions. Prints the medians
+# and, on 5,000 files, the ratios tally / read floor (target: at most 3.5) and
+# tally / plain parse (target: at most 0.6), and the growth tally(50,000) / tally(5,000)
+# in time (target: at most 10.5) and in peak memory (target: at most 1.5). See
+# bench/README.md.
 #
-# Steps: build plain_parse and talloraxml (the baseline alone when the project does not
-# build yet), write or reuse the corpora, check that plain_parse finds in each corpus the
-# documents and the sum of vNF that the generator wrote, then time (run_timing.py).
+# Steps: build read_floor, plain_parse and talloraxml (the yardsticks alone when the
+# project does not build yet), write or reuse the corpora, check that plain_parse finds in
+# each corpus the documents and the sum of vNF that the generator wrote, then time
+# (run_timing.py).
 #
 # Environment (all optional):
 #   TALLORA_BENCH_BUILD     build folder                  (default: <repo>/build-bench)
@@ -40,11 +44,12 @@ generator=()
 if [[ ! -f "$build/CMakeCache.txt" ]] && command -v ninja >/dev/null; then
     generator=(-G Ninja)
 fi
-plain="" tally=""
+plain="" floor="" tally=""
 say "building in $build"
 if cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release >"$cache/configure.log" 2>&1; then
-    if cmake --build "$build" -j"$jobs" --target plain_parse >"$cache/build-plain.log" 2>&1; then
+    if cmake --build "$build" -j"$jobs" --target plain_parse read_floor >"$cache/build-plain.log" 2>&1; then
         plain="$build/bench/plain_parse"
+        floor="$build/bench/read_floor"
     fi
     if cmake --build "$build" -j"$jobs" --target talloraxml >"$cache/build-tally.log" 2>&1; then
         tally="$build/src/talloraxml"
@@ -57,15 +62,16 @@ fi
 if [[ -z "$plain" ]]; then
     alone="$build/bench-alone"
     cmake -S "$here" -B "$alone" -DCMAKE_BUILD_TYPE=Release >"$cache/configure-alone.log" 2>&1
-    cmake --build "$alone" -j"$jobs" --target plain_parse >"$cache/build-alone.log" 2>&1
+    cmake --build "$alone" -j"$jobs" --target plain_parse read_floor >"$cache/build-alone.log" 2>&1
     plain="$alone/plain_parse"
+    floor="$alone/read_floor"
 fi
 if [[ -z "$tally" && -x "$build/src/talloraxml" ]]; then
     say "using the talloraxml already in $build/src (it did not rebuild)"
     tally="$build/src/talloraxml"
 fi
 if [[ -z "$tally" ]]; then
-    say "SKIP tally side: no talloraxml at $build/src/talloraxml; timing the plain parse only"
+    say "SKIP tally side: no talloraxml at $build/src/talloraxml; timing the yardsticks only"
 fi
 
 # --- Corpora ------------------------------------------------------------------------------
@@ -95,7 +101,7 @@ done
 
 # --- Timing and report ---------------------------------------------------------------------
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-timing=(python3 "$here/run_timing.py" --plain "$plain" --runs "$runs" --max-seconds "$max_seconds")
+timing=(python3 "$here/run_timing.py" --plain "$plain" --floor "$floor" --runs "$runs" --max-seconds "$max_seconds")
 [[ -n "$tally" ]] && timing+=(--tally "$tally")
 [[ "$strict" == 1 ]] && timing+=(--strict)
 for n in $sizes; do

@@ -12,6 +12,7 @@
 // row; its `depois` hook runs once the child was looked up (and read, when present).
 // A group class without rows and without hooks is not looked up at all.
 #include "model/Declaracao.h"
+#include "model/DicionarioModelo.h"
 #include "util/Conversao.h"
 #include "util/Leitor.h"
 
@@ -54,10 +55,14 @@ void LerCampo(ContextoLeitura& ctx, const L& linha, G& grupo)
 {
     const auto& op = linha.opcoes;
     auto& membro = grupo.*(L::ponteiro);
-    if (op.abaixo3.tag.data() != nullptr && ctx.versao < 3.0)
-        Atribuir(ctx.leitor.rCampo(op.abaixo3.tipo, op.abaixo3.tag), membro);
-    else
-        Atribuir(ctx.leitor.rCampo(L::tipo, linha.tag), membro);
+    // Each row stands for one member, so a static of this function is the row's own.
+    static const TNomeTag tag = TagDoModelo(linha.tag);
+    if (op.abaixo3.tag.data() != nullptr && ctx.versao < 3.0) {
+        static const TNomeTag tagAbaixo3 = TagDoModelo(op.abaixo3.tag);
+        Atribuir(ctx.leitor.rCampo(op.abaixo3.tipo, tagAbaixo3), membro);
+    } else {
+        Atribuir(ctx.leitor.rCampo(L::tipo, tag), membro);
+    }
     if (op.regra != nullptr)
         op.regra(ctx, membro);
 }
@@ -104,7 +109,8 @@ void LerEmbutido(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
         op.leitura(ctx, filho);
         return;
     }
-    const bool presente = op.seTem.empty() || !Aparar(ctx.leitor.rCampo(tcEsp, op.seTem).ComoTexto()).empty();
+    static const TNomeTag seTem = TagDoModelo(op.seTem);
+    const bool presente = op.seTem.empty() || !ctx.leitor.Conteudo(seTem).empty();
     if (presente)
         LerGrupo(ctx, filho, nivel);
     if (op.depois != nullptr)
@@ -124,11 +130,12 @@ void LerFilho(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
         return;
     }
     const int n = op.nivel1 ? 1 : nivel + 1;
+    static const TNomeTag tag = TagDoModelo(linha.tag);
     if constexpr (L::estrutura == Lista) {
         using Item = std::decay_t<decltype(filho.Add())>;
         filho.Clear();
         if constexpr (TemLinhas<Item>())
-            for (int k = 1; !ctx.leitor.rExtrai(n, linha.tag, {}, k).empty(); ++k)
+            for (int k = 1; !ctx.leitor.rExtrai(n, tag, {}, k).empty(); ++k)
                 LerGrupo(ctx, filho.Add(), n);
         if (op.depois != nullptr)
             op.depois(ctx, filho, filho.Count() > 0);
@@ -137,7 +144,7 @@ void LerFilho(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
             if (op.depois == nullptr)
                 return;
         }
-        const bool presente = !ctx.leitor.rExtrai(n, linha.tag).empty();
+        const bool presente = !ctx.leitor.rExtrai(n, tag).empty();
         if (presente)
             LerGrupo(ctx, filho, n);
         if (op.depois != nullptr)

@@ -27,6 +27,8 @@ void DestAusente(ContextoLeitura&, TDest& dest, bool presente)
         dest.indIEDest = inNaoContribuinte;
 }
 
+TNFeR::TNFeR(TNFe& AOwner) : FNFe(AOwner) { FLeitor.Dicionario(DicionarioDoModelo()); }
+
 bool TNFeR::LerXml()
 {
     FLeitor.Grupo(FLeitor.Arquivo());

@@ -8,7 +8,7 @@ namespace tallora {
 
 class TNFeR {
 public:
-    explicit TNFeR(TNFe& AOwner) : FNFe(AOwner) {}
+    explicit TNFeR(TNFe& AOwner);
     TNFeR(const TNFeR&) = delete;
     TNFeR& operator=(const TNFeR&) = delete;
 

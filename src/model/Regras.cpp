@@ -6,8 +6,9 @@ namespace tallora {
 
 void OuCPF(ContextoLeitura& ctx, Texto& cnpj)
 {
+    static const TNomeTag cpf = TagDoModelo(u"CPF");
     if (Aparar(cnpj).empty())
-        cnpj = ctx.leitor.rCampo(tcStr, u"CPF").ComoTexto();
+        cnpj = ctx.leitor.rCampo(tcStr, cpf).ComoTexto();
 }
 
 void ZeroViraMenos2(ContextoLeitura&, std::int32_t& valor)

@@ -30,8 +30,9 @@ TTalloraNFe& ComponenteDono(TComponent* AOwner)
     throw EFOpenError("Cannot open file \"" + caminho.string() + "\". " + std::strerror(erro));
 }
 
-// The whole file, opened for reading only.
-std::string LerArquivo(const std::filesystem::path& caminho)
+// The whole file, opened for reading only, into `bytes` (whose memory is kept from file
+// to file); returns the bytes read.
+std::string_view LerArquivo(const std::filesystem::path& caminho, std::vector<char>& bytes)
 {
     int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -43,10 +44,12 @@ std::string LerArquivo(const std::filesystem::path& caminho)
         FalhaAoAbrir(caminho, erro);
     }
     // As many bytes as the file's length; fewer when fewer can be read.
-    std::string bytes(info.st_size > 0 ? std::size_t(info.st_size) : 0, '\0');
+    const std::size_t tamanho = info.st_size > 0 ? std::size_t(info.st_size) : 0;
+    if (bytes.size() < tamanho)
+        bytes.resize(tamanho);
     std::size_t lidos = 0;
-    while (lidos < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + lidos, bytes.size() - lidos);
+    while (lidos < tamanho) {
+        ssize_t n = ::read(fd, bytes.data() + lidos, tamanho - lidos);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -59,8 +62,25 @@ std::string LerArquivo(const std::filesystem::path& caminho)
         lidos += std::size_t(n);
     }
     ::close(fd);
-    bytes.resize(lidos);
-    return bytes;
+    return std::string_view(bytes.data(), lidos);
+}
+
+// The bytes of a file that declares UTF-8, decoded, without the XML declaration (the
+// first "<?" through the next "?>"). The declaration is found in the bytes: no UTF-8
+// sequence holds an ASCII byte, so its bytes are those of its characters and the pieces
+// around it decode to the pieces of the whole's decoding.
+Texto DecodificarSemDeclaracao(std::string_view bytes)
+{
+    const std::size_t inicio = bytes.find("<?");
+    const std::size_t fim = inicio == std::string_view::npos ? inicio : bytes.find("?>", inicio + 2);
+    Texto texto;
+    if (fim == std::string_view::npos) {
+        AnexarDeUtf8(texto, bytes);
+    } else {
+        AnexarDeUtf8(texto, bytes.substr(0, inicio));
+        AnexarDeUtf8(texto, bytes.substr(fim + 2));
+    }
+    return texto;
 }
 
 } // namespace
@@ -175,8 +195,13 @@ private:
 } // namespace
 
 template <class Char>
-bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe)
+bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Texto* dono)
 {
+    // True when no document follows in the rest of the text.
+    auto LerSemCopia = [&](BuscaMemorizada<Char>& busca, std::size_t inicio, std::size_t fim) {
+        const std::size_t p = busca.Primeira(inicio);
+        return !AGerarNFe && (p == BuscaMemorizada<Char>::npos || p + Fechamentos<Char>::NFe.size() > fim);
+    };
     using F = Fechamentos<Char>;
     constexpr std::size_t npos = BuscaMemorizada<Char>::npos;
     BuscaMemorizada<Char> buscaNFe(R, F::NFe), buscaNfeProc(R, F::nfeProc), buscaProcNFe(R, F::procNFe);
@@ -204,25 +229,32 @@ bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe)
         fim = inicio + resto.size();
 
         NotaFiscal& nota = Add();
-        if constexpr (std::is_same_v<Char, char>)
+        if constexpr (std::is_same_v<Char, char>) {
             nota.LerXML(DecodificarAnsiBytes(peca), &peca, true);
-        else
+        } else if (dono != nullptr && peca.data() == dono->data() && LerSemCopia(buscaNFe, inicio, fim)) {
+            // The only piece, from the text's start: the text itself becomes the document's.
+            Texto texto = std::move(*dono);
+            texto.resize(peca.size());
+            nota.LerXML(std::move(texto), nullptr, true);
+            break;
+        } else {
             nota.LerXML(Texto(peca), nullptr, true);
+        }
         if (AGerarNFe)
             throw Exception("A gera\xC3\xA7\xC3\xA3o do XML dos documentos n\xC3\xA3o est\xC3\xA1 dispon\xC3\xADvel.");
     }
     return Count() > 0;
 }
 
-bool TNotasFiscais::CarregarTexto(const Texto& T, bool AGerarNFe)
+bool TNotasFiscais::CarregarTexto(Texto T, bool AGerarNFe)
 {
     // The split works on the text's ANSI bytes. When every character survives the code
     // page, those bytes are the text's characters one for one, and the text is split
     // as it is.
     if (SobreviveAnsi(T))
-        return Dividir<char16_t>(T, AGerarNFe);
+        return Dividir<char16_t>(T, AGerarNFe, &T);
     const std::string R = CodificarAnsiBytes(T);
-    return Dividir<char>(R, AGerarNFe);
+    return Dividir<char>(R, AGerarNFe, nullptr);
 }
 
 bool TNotasFiscais::LoadFromString(TextoView AXMLString, bool AGerarNFe)
@@ -240,17 +272,18 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe)
 
 bool TNotasFiscais::LoadFromFile(const std::filesystem::path& CaminhoArquivo, bool AGerarNFe)
 {
-    const std::string bytes = LerArquivo(CaminhoArquivo);
+    const std::string_view bytes = LerArquivo(CaminhoArquivo, FLeitura);
     const std::size_t primeiroNovo = Count();
 
     // Every byte read by the ANSI code page comes back as the same byte: a text that
     // does not declare UTF-8 splits on the file's own bytes, and one that does is the
-    // file's bytes decoded as UTF-8, without its declaration.
+    // file's bytes decoded as UTF-8 (never empty, so never read again by the ANSI code
+    // page), without its declaration.
     bool resultado;
-    if (DeclaracaoIndicaUTF8(DecodificarAnsiBytes(std::string_view(bytes).substr(0, 50))))
-        resultado = CarregarTexto(RetirarDeclaracao(DecodificarUTF8(bytes)), AGerarNFe);
+    if (DeclaracaoIndicaUTF8(DecodificarAnsiBytes(bytes.substr(0, 50))))
+        resultado = CarregarTexto(DecodificarSemDeclaracao(bytes), AGerarNFe);
     else
-        resultado = Dividir<char>(bytes, AGerarNFe);
+        resultado = Dividir<char>(bytes, AGerarNFe, nullptr);
 
     if (resultado) {
         const Texto nome = DeUtf8(CaminhoArquivo.string());

@@ -86,14 +86,18 @@ public:
 
 private:
     // Splits a normalised text into documents and reads each.
-    bool CarregarTexto(const Texto& T, bool AGerarNFe);
-    // The split itself, over the text's ANSI bytes or over the text when they agree.
+    bool CarregarTexto(Texto T, bool AGerarNFe);
+    // The split itself, over the text's ANSI bytes or over the text when they agree. A
+    // text the split may take (`dono`, whose characters R are) is handed on as the
+    // document's own when it holds one document only.
     template <class Char>
-    bool Dividir(std::basic_string_view<Char> R, bool AGerarNFe);
+    bool Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Texto* dono);
 
     TTalloraNFe& FTalloraNFe;
     const TConfiguracoesNFe& FConfiguracoes;
     std::vector<std::unique_ptr<NotaFiscal>> FItens;
+    // The bytes of the file being loaded; its memory serves every file.
+    std::vector<char> FLeitura;
 };
 
 } // namespace tallora

@@ -195,25 +195,38 @@ Texto IdaEVoltaAnsi(Texto texto)
 Texto Utf8ComoAnsi(TextoView texto)
 {
     // Each UTF-8 byte of the text becomes the character the ANSI code page reads it as.
-    Texto r;
-    r.reserve(texto.size() + texto.size() / 8);
+    // Runs of ASCII are copied eight characters at a time into a text sized beforehand.
+    const char16_t* origem = texto.data();
+    const std::size_t n = texto.size();
     const __m128i ascii = _mm_set1_epi16(short(0xFF80));
     const __m128i zero = _mm_setzero_si128();
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        // Runs of ASCII are copied eight characters at a time.
-        while (i + 8 <= texto.size() &&
-               _mm_movemask_epi8(_mm_cmpeq_epi16(
-                   _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texto.data() + i)), ascii), zero)) ==
-                   0xFFFF) {
-            r.append(texto.data() + i, 8);
+    auto soAscii = [&](std::size_t i) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(
+                   _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + i)), ascii), zero)) == 0xFFFF;
+    };
+    std::size_t tamanho = 0;
+    unsigned char bytes[4];
+    for (std::size_t i = 0; i < n; ++i) {
+        while (i + 8 <= n && soAscii(i)) {
+            tamanho += 8;
             i += 8;
         }
-        if (i >= texto.size())
+        if (i < n)
+            tamanho += std::size_t(BytesUtf8(texto, i, bytes));
+    }
+    Texto r(tamanho, u'\0');
+    char16_t* destino = r.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        while (i + 8 <= n && soAscii(i)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(destino), _mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + i)));
+            destino += 8;
+            i += 8;
+        }
+        if (i >= n)
             break;
-        unsigned char bytes[4];
-        const int n = BytesUtf8(texto, i, bytes);
-        for (int k = 0; k < n; ++k)
-            r += CaractereDe(bytes[k]);
+        const int quantos = BytesUtf8(texto, i, bytes);
+        for (int k = 0; k < quantos; ++k)
+            *destino++ = CaractereDe(bytes[k]);
     }
     return r;
 }

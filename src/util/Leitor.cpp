@@ -4,6 +4,7 @@
 #include "util/Excecoes.h"
 #include "util/TextoXml.h"
 
+#include <algorithm>
 #include <cmath>
 #include <charconv>
 #include <fstream>
@@ -105,14 +106,6 @@ Currency TValorCampo::ComoCurrency() const
 
 namespace {
 
-Texto Juntar(TextoView a, TextoView b, TextoView c = {})
-{
-    Texto r;
-    r.reserve(a.size() + b.size() + c.size());
-    r.append(a).append(b).append(c);
-    return r;
-}
-
 // Cuts a date or time field at its fixed positions and converts each piece.
 struct Corte {
     int inicio, tamanho;
@@ -142,82 +135,179 @@ std::int32_t InteiroDosDigitos(TextoView conteudo)
     return TentarStrToInt(digitos, valor) ? valor : 0;
 }
 
+const TDicionarioTags& DicionarioVazio()
+{
+    static const TDicionarioTags vazio({});
+    return vazio;
+}
+
 } // namespace
 
-Texto TLeitor::rExtrai(int nivel, TextoView TagInicio, TextoView TagFim, int item)
+TLeitor::TLeitor() : FDicionario(&DicionarioVazio()), FArquivo(std::make_shared<TextoIndexado>()) {}
+
+const TIndiceTags& TLeitor::TextoIndexado::Indice(const TDicionarioTags& dicionario)
+{
+    if (!indexado || indice.Dicionario() != &dicionario) {
+        indice.Construir(texto, dicionario);
+        indexado = true;
+    }
+    return indice;
+}
+
+void TLeitor::Arquivo(Texto texto)
+{
+    // The old text is kept only while a group still looks into it.
+    if (FArquivo.use_count() == 1) {
+        FArquivo->texto = std::move(texto);
+        FArquivo->indexado = false;
+    } else {
+        FArquivo = std::make_shared<TextoIndexado>();
+        FArquivo->texto = std::move(texto);
+    }
+}
+
+void TLeitor::Grupo(TextoView texto)
+{
+    const Texto& arquivo = FArquivo->texto;
+    if (texto.data() == arquivo.data() && texto.size() == arquivo.size()) {
+        FGrupo = Janela{FArquivo, 0, arquivo.size()};
+        return;
+    }
+    auto proprio = std::make_shared<TextoIndexado>();
+    proprio->texto.assign(texto);
+    FGrupo = Janela{std::move(proprio), 0, texto.size()};
+}
+
+std::size_t TLeitor::Primeira(const Janela& janela, std::size_t inicio, std::size_t fim, const Busca& busca) const
+{
+    if (!janela.texto || inicio >= fim)
+        return npos;
+    const TNomeTag& tag = busca.tag;
+    const TextoView texto = janela.texto->texto;
+    const std::size_t prefixo = busca.fechamento ? 2 : 1;
+    const std::size_t tamanho = prefixo + tag.texto.size() + 1;
+
+    if (tag.dobrado == kTagDesconhecida || tag.dicionario != FDicionario) {
+        // A name the index does not hold: a plain scan of the window.
+        Texto agulha(busca.fechamento ? u"</" : u"<");
+        agulha.append(tag.texto);
+        agulha += busca.depois;
+        const TextoView s = texto.substr(inicio, fim - inicio);
+        const std::size_t p = busca.semCaixa ? PosSemCaixa(agulha, s) : Pos(agulha, s);
+        return p == 0 ? npos : inicio + p - 1;
+    }
+
+    const auto lista = janela.texto->Indice(*FDicionario).Lista(tag.dobrado, busca.fechamento);
+    auto it = std::lower_bound(lista.begin(), lista.end(), inicio,
+                               [](const OcorrenciaTag& o, std::size_t p) { return o.posicao < p; });
+    const char16_t depoisDoNome = tag.Simples() ? busca.depois : tag.texto[tag.nome];
+    for (; it != lista.end(); ++it) {
+        const std::size_t p = it->posicao;
+        if (p + tamanho > fim)
+            return npos;
+        if (it->depois != depoisDoNome)
+            continue;
+        // Same name without regard to case, by the list; with regard to it, by the exact
+        // id, or by the text when the dictionary does not know this spelling.
+        if (!busca.semCaixa && (tag.exato != kTagDesconhecida
+                                    ? it->exato != tag.exato
+                                    : texto.substr(p + prefixo, tag.nome) != tag.texto.substr(0, tag.nome)))
+            continue;
+        if (tag.Simples())
+            return p;
+        // The rest of the tag's text after its name, then the closing character.
+        const TextoView resto = tag.texto.substr(tag.nome);
+        const TextoView aqui = texto.substr(p + prefixo + tag.nome, resto.size());
+        bool igual = aqui.size() == resto.size() && texto[p + prefixo + tag.texto.size()] == busca.depois;
+        for (std::size_t i = 0; igual && i < resto.size(); ++i)
+            igual = busca.semCaixa ? MaiusculaAscii(aqui[i]) == MaiusculaAscii(resto[i]) : aqui[i] == resto[i];
+        if (igual)
+            return p;
+    }
+    return npos;
+}
+
+TTrecho TLeitor::rExtrai(int nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim, int item)
 {
     if (nivel < 1 || nivel > 10)
         throw EListError("List index out of bounds (" + std::to_string(nivel < 1 ? nivel - 1 : nivel) + ")");
-    TextoView F = Aparar(TagFim);
-    if (F.empty())
-        F = Aparar(TagInicio);
-    TextoView T = Aparar(TagInicio);
-    const std::ptrdiff_t L = std::ptrdiff_t(F.size());
-    const Texto fechamento = Juntar(u"</", F, u">");
-    const Texto fechamentoPrefixado = Juntar(u"</", F, u":");
+    const TNomeTag T = Resolver(TagInicio);
+    const TNomeTag F = TagFim.texto.empty() ? T : Resolver(TagFim);
+    const std::size_t L = F.texto.size();
+    const Busca fechamento{F, true, u'>', false}, fechamentoPrefixado{F, true, u':', false};
 
-    TextoView s = nivel == 1 ? TextoView(FArquivo) : TextoView(FNivel[std::size_t(nivel - 1)]);
-    FGrupo.clear();
+    // The window s runs from `inicio` to `fim` in the parent's text.
+    const Janela pai = nivel == 1 ? Janela{FArquivo, 0, FArquivo->texto.size()} : FNivel[std::size_t(nivel - 1)];
+    std::size_t inicio = pai.inicio, fim = pai.fim;
+    FGrupo = {};
 
     for (int k = 1; k < item; ++k) {
-        std::size_t p = Pos(fechamento, s);
-        s = p > 0 ? CopiarAteFim(s, std::ptrdiff_t(p) + L + 3) : CopiarAteFim(s, L + 3);
+        const std::size_t p = Primeira(pai, inicio, fim, fechamento);
+        inicio = p != npos ? p + L + 3 : std::min(fim, inicio + L + 2);
     }
 
-    std::size_t a = Pos(fechamento, s);
-    if (a == 0)
-        a = Pos(fechamentoPrefixado, s);
-    s = Copiar(s, 1, std::ptrdiff_t(a) + L + 3);
+    // Bounded by the next closing tag and the character after it.
+    std::size_t a = Primeira(pai, inicio, fim, fechamento);
+    if (a == npos)
+        a = Primeira(pai, inicio, fim, fechamentoPrefixado);
+    fim = std::min(fim, a != npos ? a + L + 4 : inicio + L + 3);
 
-    std::size_t o = Pos(Juntar(u"<", T, u">"), s);
-    if (o == 0)
-        o = Pos(Juntar(u"<", T, u" "), s);
-    if (o == 0)
-        o = Pos(Juntar(u"<", T, u":"), s);
-    if (o == 0)
+    std::size_t o = Primeira(pai, inicio, fim, Busca{T, false, u'>', false});
+    if (o == npos)
+        o = Primeira(pai, inicio, fim, Busca{T, false, u' ', false});
+    if (o == npos)
+        o = Primeira(pai, inicio, fim, Busca{T, false, u':', false});
+    if (o == npos)
         return {};
 
-    s = CopiarAteFim(s, std::ptrdiff_t(o));
-    std::size_t b = Pos(fechamento, s);
-    if (b == 0)
-        b = Pos(fechamentoPrefixado, s);
-    TextoView resultado = ApararDireita(Copiar(s, 1, std::ptrdiff_t(b) + L + 2));
+    inicio = o;
+    std::size_t b = Primeira(pai, inicio, fim, fechamento);
+    if (b == npos)
+        b = Primeira(pai, inicio, fim, fechamentoPrefixado);
+    fim = std::min(fim, b != npos ? b + L + 3 : inicio + L + 2);
+    const TextoView texto = pai.texto->texto;
+    while (fim > inicio && EhBranco(texto[fim - 1]))
+        --fim;
 
-    FNivel[std::size_t(nivel)].assign(resultado);
+    FNivel[std::size_t(nivel)] = Janela{pai.texto, inicio, fim};
     FGrupo = FNivel[std::size_t(nivel)];
-    return FGrupo;
+    return FGrupo.Ver();
 }
 
-TextoView TLeitor::Conteudo(TextoView N, TextoView TAGparada) const
+TextoView TLeitor::Conteudo(const TNomeTag& TAG, const TNomeTag& TAGparada) const
 {
-    const TextoView G = FGrupo;
-    std::size_t a = PosSemCaixa(Juntar(u"<", N, u">"), G);
+    const TNomeTag N = Resolver(TAG);
+    const std::size_t inicioG = FGrupo.inicio, fimG = FGrupo.fim;
+    std::size_t a = Primeira(FGrupo, inicioG, fimG, Busca{N, false, u'>', true});
     std::size_t b = a;
-    TextoView parada = Aparar(TAGparada);
-    if (!parada.empty()) {
-        std::size_t p = PosSemCaixa(Juntar(u"<", parada, u">"), G);
-        if (p != 0)
+    if (!TAGparada.texto.empty()) {
+        const TNomeTag parada = Resolver(TAGparada);
+        std::size_t p = Primeira(FGrupo, inicioG, fimG, Busca{parada, false, u'>', true});
+        if (p != npos)
             b = p;
     }
-    if (a == 0 || a > b)
+    if (a == npos || a > b)
         return {};
-    const std::size_t inicio = a + N.size() + 2;
-    const std::size_t fim = PosSemCaixa(Juntar(u"</", N, u">"), G);
-    if (fim == 0 || fim < inicio)
+    const std::size_t inicio = a + N.texto.size() + 2;
+    const std::size_t fim = Primeira(FGrupo, inicioG, fimG, Busca{N, true, u'>', true});
+    if (fim == npos || fim < inicio)
         return {};
-    return Aparar(G.substr(inicio - 1, fim - inicio));
+    return Aparar(TextoView(FGrupo.texto->texto).substr(inicio, fim - inicio));
 }
 
-TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, TextoView TAG, TextoView TAGparada) const
+TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag& TAGparada) const
 {
-    const Texto N = MaiusculasAscii(Aparar(TAG));
-    const TextoView conteudo = Conteudo(N, TAGparada);
+    return ConverterConteudo(Tipo, TAG.texto, Conteudo(TAG, TAGparada));
+}
 
+TValorCampo ConverterConteudo(TpcnTipoCampo Tipo, TextoView TAG, TextoView conteudo)
+{
     switch (Tipo) {
     case tcBoolStr:
     case tcStrOrig:
     case tcNumStr:
-        throw Exception("Tag <" + ParaUtf8(N) + "> com conte\xC3\xBA" "do inv\xC3\xA1lido. " + ParaUtf8(conteudo));
+        throw Exception("Tag <" + ParaUtf8(MaiusculasAscii(Aparar(TAG))) + "> com conte\xC3\xBA" "do inv\xC3\xA1lido. " +
+                        ParaUtf8(conteudo));
     case tcStr:
         return TValorCampo::DeTexto(DecodificarValorXml(conteudo));
     case tcEsp:
@@ -270,7 +360,7 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, TextoView TAG, TextoView TAGpara
     return TValorCampo::DeData(valor);
 }
 
-Texto TLeitor::rCampoCNPJCPF(TextoView TAGparada) const
+Texto TLeitor::rCampoCNPJCPF(const TNomeTag& TAGparada) const
 {
     Texto cnpj = rCampo(tcStr, u"CNPJ", TAGparada).ComoTexto();
     if (!Aparar(cnpj).empty())
@@ -282,7 +372,7 @@ TValorCampo TLeitor::rAtributo(TextoView Atributo, TextoView Tag) const
 {
     const TextoView atributo = Aparar(Atributo);
     const TextoView tag = Aparar(Tag);
-    const TextoView G = FGrupo;
+    const TextoView G = FGrupo.Ver();
     std::size_t t = Pos(tag, G);
     std::size_t a = Pos(atributo, G);
     if (t > 0 && a < t)
@@ -290,12 +380,11 @@ TValorCampo TLeitor::rAtributo(TextoView Atributo, TextoView Tag) const
     if (a == 0)
         return TValorCampo::DeTexto({});
     TextoView s = Aparar(CopiarAteFim(G, std::ptrdiff_t(a + atributo.size())));
-    std::size_t aspasDuplas = AcharCaractere(s, u'"');
-    std::size_t aspasSimples = AcharCaractere(s, u'\'');
-    if (aspasDuplas == TextoView::npos && aspasSimples == TextoView::npos)
+    // The quote is whichever of the two comes first; the search stops there.
+    const std::size_t primeira = s.find_first_of(u"\"'");
+    if (primeira == TextoView::npos)
         return TValorCampo::DeTexto({});
-    const bool duplas = aspasDuplas < aspasSimples;
-    const std::size_t primeira = duplas ? aspasDuplas : aspasSimples;
+    const bool duplas = s[primeira] == u'"';
     TextoView valor = Aparar(s.substr(primeira + 1));
     std::size_t fim = AcharCaractere(valor, duplas ? u'"' : u'\'');
     if (fim == TextoView::npos || fim == 0)
@@ -351,14 +440,14 @@ bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo)
     if (!arquivo)
         throw EFOpenError("Cannot open file \"" + CaminhoArquivo + "\". The file could not be read");
     std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-    FArquivo = JuntarLinhas(DecodificarComMarca(bytes));
+    Arquivo(JuntarLinhas(DecodificarComMarca(bytes)));
     return true;
 }
 
 bool TLeitor::CarregarArquivo(std::istream& Stream)
 {
     std::string bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
-    FArquivo = DecodificarAnsiBytes(bytes);
+    Arquivo(DecodificarAnsiBytes(bytes));
     return true;
 }
 

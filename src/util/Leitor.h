@@ -1,8 +1,11 @@
 #pragma once
-// The tag reader: reads values out of one XML document held as a single text by plain
-// substring search, with no parse tree. A stack of group texts, one per nesting level,
-// narrows each search to the group last extracted at the level above.
+// The tag reader: reads values out of one XML document held as a single text by the
+// lenient substring searches of the layout's readers, with no parse tree. A stack of
+// groups, one per nesting level, narrows each search to the group last extracted at the
+// level above. The searches for tags are answered from an index of the text's tags
+// (util/IndiceTags.h), built once per text; a group is a window into the text.
 #include "util/Currency.h"
+#include "util/IndiceTags.h"
 #include "util/Numeros.h"
 #include "util/Texto.h"
 #include "util/TipoCampo.h"
@@ -10,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 
 namespace tallora {
@@ -42,25 +46,45 @@ private:
     Texto texto_;
 };
 
+// A piece of the reader's text (a group): a view into it, valid until the reader reads
+// another document, that turns into an owned text where one is wanted.
+class TTrecho : public TextoView {
+public:
+    TTrecho() = default;
+    TTrecho(TextoView v) : TextoView(v) {}
+    operator Texto() const { return Texto(TextoView(*this)); }
+};
+
 class TLeitor {
 public:
-    TLeitor() = default;
+    TLeitor();
 
-    const Texto& Arquivo() const { return FArquivo; }
-    void Arquivo(Texto texto) { FArquivo = std::move(texto); }
-    const Texto& Grupo() const { return FGrupo; }
-    void Grupo(Texto texto) { FGrupo = std::move(texto); }
+    const Texto& Arquivo() const { return FArquivo->texto; }
+    // A new text; the groups already extracted keep the text they were cut from.
+    void Arquivo(Texto texto);
+    TTrecho Grupo() const { return FGrupo.Ver(); }
+    // The current group set by the caller: the whole text, or another text of its own.
+    void Grupo(TextoView texto);
+
+    // The names the index of each text resolves (see util/IndiceTags.h); without one,
+    // every search is a plain scan.
+    void Dicionario(const TDicionarioTags& dicionario) { FDicionario = &dicionario; }
+    const TDicionarioTags& Dicionario() const { return *FDicionario; }
 
     // The group from its opening tag through the first closing tag that follows, found
     // inside the group last extracted at level `nivel` - 1 (level 0 is the whole text);
     // `item` k picks the opening tag between the (k-1)-th and k-th closing tag. Empty
     // text when not found. `nivel` outside 1..10 raises EListError.
-    Texto rExtrai(int nivel, TextoView TagInicio, TextoView TagFim = {}, int item = 1);
+    TTrecho rExtrai(int nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim = {}, int item = 1);
     // The content of the first element <TAG> of the current group (tag names compared
     // without regard to case), converted by the kind.
-    TValorCampo rCampo(TpcnTipoCampo Tipo, TextoView TAG, TextoView TAGparada = {}) const;
+    TValorCampo rCampo(TpcnTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag& TAGparada = {}) const;
+    // That content before conversion: from the first <TAG> through the first </TAG> of
+    // the current group, trimmed; empty when either is missing, out of order or after
+    // the first <TAGparada>.
+    TextoView Conteudo(const TNomeTag& TAG, const TNomeTag& TAGparada = {}) const;
     // The CNPJ of the current group, or its CPF when the CNPJ is empty.
-    Texto rCampoCNPJCPF(TextoView TAGparada = {}) const;
+    Texto rCampoCNPJCPF(const TNomeTag& TAGparada = {}) const;
     // The value of the first `Atributo` (written with its equals sign) after `Tag`.
     TValorCampo rAtributo(TextoView Atributo, TextoView Tag = {}) const;
     // The file's lines (a byte-order mark selects the encoding, else the ANSI code page)
@@ -72,13 +96,48 @@ public:
     static std::size_t PosLast(TextoView SubStr, TextoView S);
 
 private:
-    // Content of the first <N> (N already trimmed and upper case) of the current group.
-    TextoView Conteudo(TextoView N, TextoView TAGparada) const;
+    // A text with the index of its tags, built at its first search. Groups are windows
+    // into it, so a text replaced while groups of it are kept stays alive for them.
+    struct TextoIndexado {
+        Texto texto;
+        TIndiceTags indice;
+        bool indexado = false;
+        const TIndiceTags& Indice(const TDicionarioTags& dicionario);
+    };
+    struct Janela {
+        std::shared_ptr<TextoIndexado> texto;
+        std::size_t inicio = 0, fim = 0;
+        TextoView Ver() const
+        {
+            return texto ? TextoView(texto->texto).substr(inicio, fim - inicio) : TextoView();
+        }
+    };
+    // One form of a tag searched in a window: "<" or "</", the tag's text, then `depois`.
+    struct Busca {
+        const TNomeTag& tag;
+        bool fechamento;
+        char16_t depois;
+        bool semCaixa;
+    };
+    static constexpr std::size_t npos = TextoView::npos;
 
-    Texto FArquivo;
-    Texto FGrupo;
+    // Position of the first occurrence wholly inside the window, or npos.
+    std::size_t Primeira(const Janela& janela, std::size_t inicio, std::size_t fim, const Busca& busca) const;
+    // The tag resolved in the reader's dictionary.
+    TNomeTag Resolver(const TNomeTag& tag) const
+    {
+        return tag.dicionario == FDicionario ? tag : FDicionario->Nome(tag);
+    }
+
+    const TDicionarioTags* FDicionario;
+    std::shared_ptr<TextoIndexado> FArquivo;
+    Janela FGrupo;
     // Levels 1 to 10; level 0 is always the whole text.
-    std::array<Texto, 11> FNivel;
+    std::array<Janela, 11> FNivel;
 };
+
+// Converts a field's content by the kind; `N` is the tag, for the message of the kinds
+// this reader does not read.
+TValorCampo ConverterConteudo(TpcnTipoCampo Tipo, TextoView N, TextoView conteudo);
 
 } // namespace tallora

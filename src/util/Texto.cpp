@@ -214,10 +214,20 @@ std::string ParaUtf8(TextoView s)
 
 Texto DeUtf8(std::string_view s)
 {
+    Texto r;
+    AnexarDeUtf8(r, s);
+    return r;
+}
+
+void AnexarDeUtf8(Texto& r, std::string_view s)
+{
     // Malformed sequences become U+FFFD, one per offending byte run, as the
     // platform's converter does.
-    Texto r;
-    r.reserve(s.size());
+    // Every byte gives at most one UTF-16 unit (four bytes give two), so the text is sized
+    // for all of them once and cut to what was written.
+    const std::size_t antes = r.size();
+    r.resize(antes + s.size());
+    char16_t* d = r.data() + antes;
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     std::size_t n = s.size(), i = 0;
     const __m128i zero = _mm_setzero_si128();
@@ -227,17 +237,16 @@ Texto DeUtf8(std::string_view s)
             __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
             if (_mm_movemask_epi8(bloco) != 0)
                 break;
-            const std::size_t tamanho = r.size();
-            r.resize(tamanho + 16);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(r.data() + tamanho), _mm_unpacklo_epi8(bloco, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(r.data() + tamanho + 8), _mm_unpackhi_epi8(bloco, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(bloco, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(bloco, zero));
+            d += 16;
             i += 16;
         }
         if (i >= n)
             break;
         unsigned char b = p[i];
         if (b < 0x80) {
-            r += char16_t(b);
+            *d++ = char16_t(b);
             ++i;
             continue;
         }
@@ -256,7 +265,7 @@ Texto DeUtf8(std::string_view s)
             c = b & 0x07;
             minimo = 0x10000;
         } else {
-            r += u'\uFFFD';
+            *d++ = u'\uFFFD';
             ++i;
             continue;
         }
@@ -268,21 +277,21 @@ Texto DeUtf8(std::string_view s)
             ++lidos;
         }
         if (lidos < extra || c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            r += u'\uFFFD';
+            *d++ = u'\uFFFD';
             // A cut-short sequence is replaced as a whole; any other fault by its lead byte.
             i = (lidos < extra) ? j : i + 1;
             continue;
         }
         if (c >= 0x10000) {
             c -= 0x10000;
-            r += char16_t(0xD800 + (c >> 10));
-            r += char16_t(0xDC00 + (c & 0x3FF));
+            *d++ = char16_t(0xD800 + (c >> 10));
+            *d++ = char16_t(0xDC00 + (c & 0x3FF));
         } else {
-            r += char16_t(c);
+            *d++ = char16_t(c);
         }
         i = j;
     }
-    return r;
+    r.resize(std::size_t(d - r.data()));
 }
 
 } // namespace tallora

@@ -58,6 +58,9 @@ int BytesUtf8(TextoView s, std::size_t& i, unsigned char (&bytes)[4]);
 // Real UTF-8, for messages, file names and output (not the ANSI road of documents).
 std::string ParaUtf8(TextoView s);
 Texto DeUtf8(std::string_view s);
+// The same, appended to `r`. Decoding never joins an ASCII byte to its neighbours, so
+// pieces cut before an ASCII byte decode to the pieces of the whole's decoding.
+void AnexarDeUtf8(Texto& r, std::string_view s);
 
 // Position (from 0) of the first character at or after `desde` equal to `c`, or npos.
 std::size_t AcharCaractere(TextoView s, char16_t c, std::size_t desde = 0);

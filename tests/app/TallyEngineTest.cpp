@@ -1,11 +1,13 @@
 #include "FakeDialogs.h"
 #include "TestFolder.h"
 #include "app/engine/AmountFormat.h"
+#include "app/engine/FolderSearch.h"
 #include "app/engine/TallyEngine.h"
 #include "nfe/TalloraNFe.h"
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QRandomGenerator>
 
 using namespace tallora;
@@ -162,6 +164,62 @@ TEST(TallyEngine, AFailureKeepsTheLinesAndLeavesTheLabelsAtZero)
     }
     EXPECT_EQ(run.memo1.LineCount(), 1);
     EXPECT_EQ(run.labels.shown.last(), "0|0|R$ 0,00");
+}
+
+TEST(TallyEngine, FilesParsedAheadAreTakenInListingOrderUpToTheFirstFailure)
+{
+    // Enough files for every worker to read ahead, two of them failing with different
+    // messages: what is listed and raised must be what a walk of one file after the
+    // other gives, whichever file a worker finishes first.
+    TestFolder folder;
+    QMap<QString, QByteArray> failing;
+    for (int i = 0; i < 60; ++i) {
+        const QString number = QString("%1").arg(100 + i, 9, 10, QChar('0'));
+        const QString key = Key("001", number);
+        if (i == 23 || i == 41) {
+            const QByteArray broken = i == 23 ? "<NFe><infNFe versao=\"4.00\"></infNFe></NFe>"
+                                              : "<NFe><infNFe Id=\"NFe1\"></infNFe></NFe>";
+            failing[folder.WriteInvoices(key, Invoice(key, "1") + broken)] =
+                i == 23 ? "N\xC3\xA3o encontrei o atributo: Id." : "N\xC3\xA3o encontrei o atributo: versao.";
+        } else {
+            // Larger files now and then, so that workers finish out of order.
+            QByteArray documents = Invoice(key, QString::number(i) + ".25");
+            for (int k = 0; k < (i % 7 == 0 ? 300 : 0); ++k)
+                documents += Invoice(key, "0.01");
+            folder.WriteInvoices(key, documents);
+        }
+    }
+    TallyFixture reference;
+    QStringList expected;
+    QString expectedMessage;
+    int expectedPasses = 0;
+    FolderSearch search(folder.Path());
+    while (auto file = search.Next()) {
+        ++expectedPasses;
+        if (failing.contains(file->name)) {
+            expectedMessage = QString::fromUtf8(failing[file->name]);
+            break;
+        }
+        reference.nfe.NotasFiscais().Clear();
+        reference.nfe.NotasFiscais().LoadFromFile(file->path);
+        for (std::size_t d = 0; d < reference.nfe.NotasFiscais().Count(); ++d)
+            expected << reference.engine.ListingLine(
+                file->name, double(reference.nfe.NotasFiscais().Items(d).NFe().Total.ICMSTot.vNF.Contagem()) / 10000);
+    }
+    ASSERT_FALSE(expectedMessage.isEmpty());
+
+    for (int repetition = 0; repetition < 5; ++repetition) {
+        TallyFixture run;
+        try {
+            run.Over(folder.Path());
+            FAIL() << "no failure";
+        } catch (const std::exception& failure) {
+            EXPECT_EQ(ErrorBoxText(failure), expectedMessage);
+        }
+        EXPECT_EQ(run.memo1.Lines(), expected);
+        EXPECT_EQ(run.dialogs.passes, expectedPasses);
+        EXPECT_EQ(run.labels.shown.last(), "0|0|R$ 0,00");
+    }
 }
 
 TEST(TallyEngine, AFolderWithoutInvoicesGivesZeros)

@@ -42,6 +42,14 @@ TEST(GarantirDeclaracaoUTF8, AddsTheDeclarationAndWritesUtf8BytesAsCharacters)
               u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>");
     const Texto declarado = u"<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\u00E7</a>";
     EXPECT_EQ(GarantirDeclaracaoUTF8(declarado), declarado);
+
+    // The text's UTF-8 bytes read by the ANSI code page, whatever runs of ASCII surround
+    // the other characters: two, three and four bytes, bytes that read as characters
+    // above U+00FF, a lone surrogate.
+    for (const Texto& texto : {Texto(u"<xNome>A\u00E7\u00E3o LTDA</xNome>"), Texto(u"\u20AC"),
+                               Texto(u"<a>0123456789\U0001F600abcdefghij\u2013</a>"), Texto(u"x\xD800y"),
+                               Texto(u"\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9")})
+        EXPECT_EQ(Utf8ComoAnsi(texto), DecodificarAnsiBytes(ParaUtf8(texto))) << ParaUtf8(texto);
 }
 
 TEST(PossuiAssinatura, LooksForSignatureRightAfterALessThanSignInAnyCase)
@@ -108,4 +116,36 @@ TEST(CodigoAnsi, EveryByteSurvivesTheTripAndOtherCharactersGetTheirSimilarOne)
     EXPECT_EQ(CodificarAnsiBytes(u"\u0101\u0141\uFF21\u4E2D\u2212"), "aLA?-");
     EXPECT_EQ(IdaEVoltaAnsi(u"p\u0101o \u20AC \u4E2D"), u"pao \u20AC ?");
     EXPECT_FALSE(SobreviveAnsi(u"\u0101"));
+}
+
+TEST(DeUtf8, ReplacesMalformedSequencesAndDecodesPiecesCutBeforeAsciiAsTheWhole)
+{
+    const std::string ascii = "0123456789abcdefghij"; // longer than one sixteen-byte block
+    struct Caso {
+        std::string bytes;
+        Texto texto;
+    } casos[] = {
+        {"\xC3\xA7", u"\u00E7"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\xC3", u"\uFFFD"},                      // cut short at the end
+        {"\xC3" "A", u"\uFFFDA"},                 // cut short by an ASCII byte
+        {"\xE2\x82", u"\uFFFD"},                  // a longer sequence cut short: one replacement
+        {"\x80", u"\uFFFD"},                      // a lone continuation byte
+        {"\xC0\x80", u"\uFFFD\uFFFD"},            // overlong: each byte
+        {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},  // overlong three-byte form
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+    };
+    for (const Caso& c : casos) {
+        const std::string bytes = ascii + c.bytes + ascii + c.bytes;
+        const Texto esperado = DeUtf8(ascii) + c.texto + DeUtf8(ascii) + c.texto;
+        EXPECT_EQ(DeUtf8(bytes), esperado) << bytes;
+        for (std::size_t corte = 0; corte <= bytes.size(); ++corte) {
+            if (corte < bytes.size() && static_cast<unsigned char>(bytes[corte]) >= 0x80)
+                continue;
+            Texto pecas;
+            AnexarDeUtf8(pecas, std::string_view(bytes).substr(0, corte));
+            AnexarDeUtf8(pecas, std::string_view(bytes).substr(corte));
+            EXPECT_EQ(pecas, esperado) << bytes << " cut at " << corte;
+        }
+    }
 }

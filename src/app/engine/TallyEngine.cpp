@@ -2,6 +2,7 @@
 
 #include "app/engine/AmountFormat.h"
 #include "app/engine/FolderSearch.h"
+#include "app/engine/OrderedLoads.h"
 #include "nfe/TalloraNFe.h"
 
 namespace tallora {
@@ -22,23 +23,27 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
     // ten-thousandths counts scaled back, and stored as a double after each step.
     labels.Show(QStringLiteral("0"), QStringLiteral("0"), FormatTotal(0.0, locale_));
 
+    // The files are read and parsed on worker threads; each is taken here in the
+    // search's order with one pass of the message loop, and a failure is raised at its
+    // file's turn, so the panes get what one thread would give them.
     FolderSearch search(folder);
-    TNotasFiscais& documents = nfe_.NotasFiscais();
-    while (auto file = search.Next()) {
+    nfe_.NotasFiscais().Clear();
+    OrderedLoads loads(nfe_, search);
+    while (auto loaded = loads.Next()) {
         dialogs.ProcessEvents();
-        documents.Clear();
-        documents.LoadFromFile(file->path, false);
+        if (loaded->failure)
+            std::rethrow_exception(loaded->failure);
 
-        const QString number = file->name.mid(25, 9);
-        const QString key = DuplicateIndex::KeyOf(file->name);
-        for (std::size_t i = 0; i < documents.Count(); ++i) {
+        const QString& name = loaded->file.name;
+        const QString number = name.mid(25, 9);
+        const QString key = DuplicateIndex::KeyOf(name);
+        for (const Currency vNF : loaded->totals) {
             const int matches = index_.CountOf(key, memo1);
             for (int m = 0; m < matches; ++m)
                 memo2.AppendLine(number);
             totals.duplicates += matches;
 
-            const Currency vNF = documents.Items(i).NFe().Total.ICMSTot.vNF;
-            const QString line = ListingLine(file->name, double(vNF.Contagem()) / 10000.0);
+            const QString line = ListingLine(name, double(vNF.Contagem()) / 10000.0);
             memo1.AppendLine(line);
             index_.Appended(line, memo1);
 

@@ -1,0 +1,53 @@
+#include "model/DicionarioModelo.h"
+
+#include "model/NFe.h"
+
+#include <vector>
+
+namespace tallora {
+
+namespace {
+
+// Every element named by the rows of G and of the groups below it.
+template <class G>
+void ColetarNomes(std::vector<TextoView>& nomes)
+{
+    if constexpr (GrupoDeclarado<G>) {
+        ParaCadaLinha<G>([&](const auto& linha) {
+            using L = std::decay_t<decltype(linha)>;
+            if constexpr (requires { L::tipo; }) {
+                nomes.push_back(linha.tag);
+                if (linha.opcoes.abaixo3.tag.data() != nullptr)
+                    nomes.push_back(linha.opcoes.abaixo3.tag);
+            } else if constexpr (requires { L::estrutura; }) {
+                using M = typename L::Membro;
+                nomes.push_back(linha.tag);
+                if (!linha.opcoes.seTem.empty())
+                    nomes.push_back(linha.opcoes.seTem);
+                if constexpr (L::estrutura == Lista)
+                    ColetarNomes<std::decay_t<decltype(std::declval<M&>().Add())>>(nomes);
+                else
+                    ColetarNomes<M>(nomes);
+            }
+        });
+    }
+}
+
+// Elements that hooks look up by name rather than through a row.
+constexpr TextoView kNomesDosGanchos[] = {
+    u"NFe", u"nfeProc", u"procNFe", u"infNFe", u"det", u"prod", u"imposto", u"CNPJ", u"CPF",
+};
+
+} // namespace
+
+const TDicionarioTags& DicionarioDoModelo()
+{
+    static const TDicionarioTags dicionario = [] {
+        std::vector<TextoView> nomes(std::begin(kNomesDosGanchos), std::end(kNomesDosGanchos));
+        ColetarNomes<TNFe>(nomes);
+        return TDicionarioTags(nomes);
+    }();
+    return dicionario;
+}
+
+} // namespace tallora

@@ -1,0 +1,223 @@
+#include "util/IndiceTags.h"
+
+#include <algorithm>
+#include <cstring>
+#include <emmintrin.h>
+
+namespace tallora {
+
+namespace {
+
+// The hash of a name without regard to ASCII case, from its length and its first and
+// last two characters: names are short, and this runs for every tag of every text. With
+// bit 5 cleared, a letter hashes as its other case does.
+std::uint32_t HashDobrado(const char16_t* p, std::size_t n)
+{
+    constexpr std::uint32_t kSemCaixa = ~std::uint32_t(0x00200020);
+    const std::uint32_t inicio = (std::uint32_t(p[0]) | std::uint32_t(n > 1 ? p[1] : 0) << 16) & kSemCaixa;
+    const std::uint32_t fim = (std::uint32_t(p[n - 1]) | std::uint32_t(n > 2 ? p[n - 2] : 0) << 16) & kSemCaixa;
+    std::uint64_t h = (std::uint64_t(inicio) * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t(fim) * 0xC2B2AE3D27D4EB4Full) ^ n;
+    h ^= h >> 29;
+    return std::uint32_t(h * 0xBF58476D1CE4E5B9ull >> 32) | 1; // 0 marks a free slot
+}
+
+bool IguaisSemCaixa(const char16_t* a, TextoView maiusculas)
+{
+    for (std::size_t i = 0; i < maiusculas.size(); ++i)
+        if (MaiusculaAscii(a[i]) != maiusculas[i])
+            return false;
+    return true;
+}
+
+// Calls f(position) for every '<' of the text, in order, eight characters at a time.
+template <class F>
+inline __attribute__((always_inline)) void ParaCadaMenorQue(TextoView texto, F&& f)
+{
+    const char16_t* base = texto.data();
+    const std::size_t n = texto.size();
+    const __m128i alvo = _mm_set1_epi16(short(u'<'));
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        unsigned mascara = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i)), alvo)));
+        while (mascara != 0) {
+            const unsigned bit = unsigned(__builtin_ctz(mascara));
+            f(i + bit / 2);
+            mascara &= ~(3u << bit);
+        }
+    }
+    for (; i < n; ++i)
+        if (base[i] == u'<')
+            f(i);
+}
+
+std::size_t NomeInicial(TextoView texto)
+{
+    std::size_t n = 0;
+    while (n < texto.size() && EhCaractereDeNome(texto[n]))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TDicionarioTags::TDicionarioTags(const std::vector<TextoView>& nomes)
+{
+    dobrados_.emplace_back();
+    variantes_.emplace_back();
+    exatos_.emplace_back();
+    std::size_t tamanho = 16;
+    while (tamanho < nomes.size() * 4)
+        tamanho *= 2;
+    tabela_.resize(tamanho);
+    mascara_ = std::uint32_t(tamanho - 1);
+
+    for (TextoView nome : nomes) {
+        if (nome.empty() || NomeInicial(nome) != nome.size())
+            continue;
+        TagId exato, dobrado;
+        Ids(nome, exato, dobrado);
+        if (exato != kTagDesconhecida)
+            continue;
+        if (dobrado == kTagDesconhecida) {
+            dobrado = TagId(dobrados_.size());
+            dobrados_.push_back(MaiusculasAscii(nome));
+            variantes_.emplace_back();
+            const std::uint32_t h = HashDobrado(nome.data(), nome.size());
+            std::uint32_t i = h & mascara_;
+            while (tabela_[i].hash != 0)
+                i = (i + 1) & mascara_;
+            tabela_[i] = Vaga{h, dobrado, TagId(exatos_.size()), std::uint32_t(nome.size()), nome.data()};
+        }
+        variantes_[dobrado].push_back(TagId(exatos_.size()));
+        exatos_.emplace_back(nome);
+    }
+    // The slots point at the dictionary's own copy of each first spelling.
+    for (Vaga& vaga : tabela_)
+        if (vaga.hash != 0)
+            vaga.primeira = exatos_[vaga.exato].data();
+}
+
+void TDicionarioTags::Ids(TextoView nome, TagId& exato, TagId& dobrado) const
+{
+    exato = dobrado = kTagDesconhecida;
+    if (nome.empty())
+        return;
+    const std::uint32_t h = HashDobrado(nome.data(), nome.size());
+    for (std::uint32_t i = h & mascara_; tabela_[i].hash != 0; i = (i + 1) & mascara_) {
+        const Vaga& vaga = tabela_[i];
+        if (vaga.hash != h || vaga.tamanho != nome.size())
+            continue;
+        // The first spelling the dictionary holds is the usual one; the others after.
+        if (std::memcmp(vaga.primeira, nome.data(), nome.size() * sizeof(char16_t)) == 0) {
+            exato = vaga.exato;
+            dobrado = vaga.dobrado;
+            return;
+        }
+        if (!IguaisSemCaixa(nome.data(), dobrados_[vaga.dobrado]))
+            continue;
+        dobrado = vaga.dobrado;
+        for (TagId v : variantes_[vaga.dobrado])
+            if (exatos_[v] == nome)
+                exato = v;
+        return;
+    }
+}
+
+TNomeTag TDicionarioTags::Nome(TNomeTag tag) const
+{
+    tag.dicionario = this;
+    tag.nome = std::uint32_t(NomeInicial(tag.texto));
+    tag.exato = tag.dobrado = kTagDesconhecida;
+    if (tag.nome > 0)
+        Ids(tag.texto.substr(0, tag.nome), tag.exato, tag.dobrado);
+    return tag;
+}
+
+namespace {
+
+// Where a name that starts at `inicio` ends: eight characters at a time, the first that is
+// a blank (code 32 or lower) or one of < > / :.
+inline std::size_t FimDoNome(const char16_t* base, std::size_t inicio, std::size_t n)
+{
+    std::size_t fim = inicio;
+    const __m128i espaco = _mm_set1_epi16(32), menor = _mm_set1_epi16(short(u'<')),
+                  maior = _mm_set1_epi16(short(u'>')), barra = _mm_set1_epi16(short(u'/')),
+                  doisPontos = _mm_set1_epi16(short(u':')), zero = _mm_setzero_si128();
+    for (; fim + 8 <= n; fim += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + fim));
+        const __m128i fimDeNome = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(c, espaco), zero), _mm_cmpeq_epi16(c, menor)),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(c, maior), _mm_cmpeq_epi16(c, barra)),
+                         _mm_cmpeq_epi16(c, doisPontos)));
+        const unsigned mascara = unsigned(_mm_movemask_epi8(fimDeNome));
+        if (mascara != 0)
+            return fim + __builtin_ctz(mascara) / 2;
+    }
+    while (fim < n && EhCaractereDeNome(base[fim]))
+        ++fim;
+    return fim;
+}
+
+// The construction's work space, kept by each thread from text to text.
+struct Rascunho {
+    struct Aberto {
+        TextoView nome;
+        TagId exato, dobrado;
+    };
+    std::vector<OcorrenciaTag> lidas;
+    std::vector<std::uint32_t> chaves;
+    std::vector<std::uint32_t> livre;
+    std::vector<Aberto> abertos;
+};
+
+} // namespace
+
+void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
+{
+    thread_local Rascunho rascunho;
+    auto& [lidas, chaves, livre, abertos] = rascunho;
+    dicionario_ = &dicionario;
+    lidas.clear();
+    chaves.clear();
+    abertos.clear();
+    const char16_t* base = texto.data();
+    const std::size_t n = texto.size();
+    auto tag = [&](std::size_t p) __attribute__((always_inline)) {
+        const bool fechamento = p + 1 < n && base[p + 1] == u'/';
+        const std::size_t inicio = p + 1 + (fechamento ? 1 : 0);
+        const std::size_t fim = FimDoNome(base, inicio, n);
+        if (fim == inicio)
+            return;
+        const TextoView nome(base + inicio, fim - inicio);
+        TagId exato, dobrado;
+        if (fechamento && !abertos.empty() && abertos.back().nome == nome) {
+            // Most closing tags close the element opened last: its name was resolved.
+            exato = abertos.back().exato;
+            dobrado = abertos.back().dobrado;
+            abertos.pop_back();
+        } else {
+            dicionario.Ids(nome, exato, dobrado);
+            if (!fechamento && (fim >= n || base[fim] != u'/'))
+                abertos.push_back(Rascunho::Aberto{nome, exato, dobrado});
+        }
+        if (dobrado == kTagDesconhecida)
+            return;
+        lidas.push_back(OcorrenciaTag{std::uint32_t(p), exato, fim < n ? base[fim] : u'\0'});
+        chaves.push_back(std::uint32_t(dobrado) * 2 + (fechamento ? 1 : 0));
+    };
+    ParaCadaMenorQue(texto, tag);
+
+    // Grouped by name and kind by counting, each group keeping text order.
+    inicio_.assign(dicionario.QuantosDobrados() * 2 + 1, 0);
+    for (std::uint32_t k : chaves)
+        ++inicio_[k + 1];
+    for (std::size_t k = 1; k < inicio_.size(); ++k)
+        inicio_[k] += inicio_[k - 1];
+    ocorrencias_.resize(lidas.size());
+    livre.assign(inicio_.begin(), inicio_.end() - 1);
+    for (std::size_t i = 0; i < lidas.size(); ++i)
+        ocorrencias_[livre[chaves[i]]++] = lidas[i];
+}
+
+} // namespace tallora

@@ -1,0 +1,112 @@
+#pragma once
+// The index of a text's tags that answers the tag reader's searches.
+//
+// A tag here is a '<' (or "</") followed by a name: the longest run of name characters
+// after it. Name characters are all but the blanks (code 32 or lower), <, >, / and :, so the
+// searches of the reader, "<T>", "<T ", "<T:", "</T>" and "</T:", can only match where
+// the index holds a tag whose name is T's leading name characters. The index lists, for
+// every name the dictionary knows, the positions of its opening and of its closing tags in
+// text order, with the character that ends the name; a search picks the first one in a
+// window of the text and checks the rest of what it looks for there.
+//
+// Names are resolved to ids by a dictionary built once (from the model's declarations):
+// the text's names when the index is built, the looked-up names once per caller
+// (TNomeTag). A name the dictionary does not know is not indexed, and a search for one is
+// left to a plain scan of the text.
+#include "util/Texto.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tallora {
+
+using TagId = std::uint16_t;
+// The id of a name the dictionary does not know.
+constexpr TagId kTagDesconhecida = 0;
+
+inline bool EhCaractereDeNome(char16_t c)
+{
+    // Bit c of the mask is set for the characters below 64 that end a name.
+    constexpr std::uint64_t kFimDeNome = 0x00000000FFFFFFFFull | 1ull << 32 | 1ull << '<' | 1ull << '>' |
+                                         1ull << '/' | 1ull << ':';
+    return c >= 64 || !((kFimDeNome >> c) & 1);
+}
+
+class TDicionarioTags;
+
+// A looked-up tag: the text as the caller wrote it (trimmed; it may carry attribute text
+// after the name, as "det nItem=\"1\""), its leading name and that name's ids in one
+// dictionary. Built from a text it is unresolved; the reader resolves it when the
+// dictionary differs, so a caller that keeps one resolved by TDicionarioTags::Nome pays
+// for the resolution once.
+struct TNomeTag {
+    TNomeTag() = default;
+    TNomeTag(TextoView texto_) : texto(Aparar(texto_)) {}
+    TNomeTag(const Texto& texto_) : TNomeTag(TextoView(texto_)) {}
+    TNomeTag(const char16_t* texto_) : TNomeTag(TextoView(texto_)) {}
+
+    TextoView texto;
+    std::uint32_t nome = 0;                     // length of the leading name
+    TagId exato = kTagDesconhecida;             // the name as written
+    TagId dobrado = kTagDesconhecida;           // the name without regard to ASCII case
+    const TDicionarioTags* dicionario = nullptr;
+
+    // True when the text is the name alone.
+    bool Simples() const { return nome == texto.size(); }
+};
+
+class TDicionarioTags {
+public:
+    // Names with a character that is not a name character cannot be the name of a tag and
+    // are left out; repeated names count once.
+    explicit TDicionarioTags(const std::vector<TextoView>& nomes);
+
+    // The tag resolved in this dictionary.
+    TNomeTag Nome(TNomeTag tag) const;
+    // Ids of a name (all name characters).
+    void Ids(TextoView nome, TagId& exato, TagId& dobrado) const;
+    // Ids from 1 to QuantosDobrados() - 1 are names without regard to case.
+    std::size_t QuantosDobrados() const { return dobrados_.size(); }
+
+private:
+    struct Vaga {
+        std::uint32_t hash = 0;
+        TagId dobrado = kTagDesconhecida;
+        TagId exato = kTagDesconhecida;     // the folded name's first spelling
+        std::uint32_t tamanho = 0;
+        const char16_t* primeira = nullptr; // its characters
+    };
+    std::vector<Texto> dobrados_;               // upper case, by folded id
+    std::vector<std::vector<TagId>> variantes_; // exact ids of each folded id
+    std::vector<Texto> exatos_;                 // by exact id
+    std::vector<Vaga> tabela_;                  // open addressing on the folded name
+    std::uint32_t mascara_ = 0;
+};
+
+// One tag of the text.
+struct OcorrenciaTag {
+    std::uint32_t posicao; // of its '<', from 0
+    TagId exato;           // the name as written
+    char16_t depois;       // the character after the name; 0 at the end of the text
+};
+
+class TIndiceTags {
+public:
+    void Construir(TextoView texto, const TDicionarioTags& dicionario);
+    const TDicionarioTags* Dicionario() const { return dicionario_; }
+
+    // The opening (or closing) tags of a folded name, in text order.
+    std::span<const OcorrenciaTag> Lista(TagId dobrado, bool fechamento) const
+    {
+        const std::size_t k = std::size_t(dobrado) * 2 + (fechamento ? 1 : 0);
+        return {ocorrencias_.data() + inicio_[k], ocorrencias_.data() + inicio_[k + 1]};
+    }
+
+private:
+    const TDicionarioTags* dicionario_ = nullptr;
+    std::vector<std::uint32_t> inicio_;
+    std::vector<OcorrenciaTag> ocorrencias_;
+};
+
+} // namespace tallora

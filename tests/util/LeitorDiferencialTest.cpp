@@ -1,0 +1,198 @@
+// The tag reader answers its searches from an index of the text's tags; the plain scans
+// it replaced (LeitorReferencia.h) are the behaviour it must keep. Both run the same
+// random operations on the same random documents, and every answer, the current group
+// and the text must agree after each step.
+#include "LeitorReferencia.h"
+
+#include "util/CodigoAnsi.h"
+#include "util/Excecoes.h"
+#include "util/Leitor.h"
+#include "util/TextoXml.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <vector>
+
+using namespace tallora;
+
+namespace {
+
+// Names looked up and written; the dictionary knows some of them, some only in another
+// letter case, some not at all. "dā" becomes "da" on the trip through the ANSI code page.
+const std::vector<Texto> kNomes = {u"a", u"A", u"ab", u"aB", u"det", u"Det", u"x", u"natOp", u"natop",
+                                   u"NATOP", u"ide", u"zz", u"q1", u"dā", u"da", u"ab-c", u"ab.c"};
+const std::vector<TextoView> kDicionario = {u"a", u"ab", u"det", u"natOp", u"ide", u"x", u"Ide", u"da", u"ab.c"};
+const std::vector<Texto> kAtributos = {u"nItem=\"1\"", u"nItem=\"2\"", u"Id='NFe1'", u"versao=\" 3.10 \"",
+                                       u"versao=\"4.00\"", u"x=\"\""};
+const std::vector<Texto> kTextos = {u"1",  u" ",  u"\r\n", u"abc", u"é",  u"ā",        u"&amp;", u"=",
+                                    u"\"", u"'",  u"<",    u">",   u"/",  u":",        u"42",    u"\t",
+                                    u"ab", u"<<", u"</",   u"det", u"Ω", u"2019-05-10", u"&#x41;", u"x:"};
+
+class Gerador {
+public:
+    explicit Gerador(unsigned semente) : rng_(semente) {}
+
+    int Entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
+    template <class T>
+    const T& Um(const std::vector<T>& v) { return v[std::size_t(Entre(0, int(v.size()) - 1))]; }
+
+    Texto Documento(int profundidade = 0)
+    {
+        Texto r;
+        const int partes = Entre(0, profundidade == 0 ? 14 : 5);
+        for (int i = 0; i < partes; ++i) {
+            const Texto& nome = Um(kNomes);
+            switch (Entre(0, 9)) {
+            case 0:
+            case 1:
+            case 2: // an element, perhaps with attributes, with content
+                r += u"<" + nome;
+                if (Entre(0, 2) == 0)
+                    r += u" " + Um(kAtributos);
+                r += u">";
+                r += profundidade < 3 ? Documento(profundidade + 1) : Um(kTextos);
+                r += u"</" + (Entre(0, 6) == 0 ? Um(kNomes) : nome) + u">";
+                if (Entre(0, 3) == 0)
+                    r += u" ";
+                break;
+            case 3:
+                r += u"<" + nome + u">";
+                break;
+            case 4:
+                r += u"</" + nome + (Entre(0, 1) ? u">" : u":x>");
+                break;
+            case 5:
+                r += u"<" + nome + (Entre(0, 1) ? u":p>" : u"/>");
+                break;
+            case 6:
+                r += u"<" + nome + u" " + Um(kAtributos) + (Entre(0, 1) ? u">" : u"/>");
+                break;
+            default:
+                r += Um(kTextos);
+                break;
+            }
+        }
+        return r;
+    }
+
+    // A looked-up tag: a name, now and then with attribute text, blanks or odd characters.
+    Texto Tag() { return Tag(Um(kNomes)); }
+    Texto Tag(const Texto& nome)
+    {
+        switch (Entre(0, 11)) {
+        case 0:
+            return nome + u" " + Um(kAtributos);
+        case 1:
+            return u" " + nome + u" ";
+        case 2:
+            return {};
+        case 3:
+            return nome + u":p";
+        case 4:
+            return u"/" + nome + (Entre(0, 1) ? u">" : u"");
+        default:
+            return nome;
+        }
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+// The attribute's value as the reader gives it, or the failure's message.
+Texto Decodificado(TextoView valor)
+{
+    try {
+        return DecodificarValorXml(valor);
+    } catch (const Exception& e) {
+        return u"failure: " + DeUtf8(e.what());
+    }
+}
+Texto AtributoLido(const TLeitor& leitor, TextoView atributo, TextoView tag)
+{
+    try {
+        return leitor.rAtributo(atributo, tag).ComoTexto();
+    } catch (const Exception& e) {
+        return u"failure: " + DeUtf8(e.what());
+    }
+}
+
+} // namespace
+
+TEST(TagIndex, AnswersEverySearchAsThePlainScansDo)
+{
+    const TDicionarioTags dicionario(kDicionario);
+    int comparacoes = 0;
+    for (unsigned semente = 1; semente <= 500; ++semente) {
+        Gerador g(semente);
+        TLeitor leitor;
+        leitor.Dicionario(dicionario);
+        referencia::TLeitorReferencia ref;
+        const Texto documento = g.Documento();
+        leitor.Arquivo(documento);
+        ref.Arquivo(documento);
+        leitor.Grupo(leitor.Arquivo());
+        ref.Grupo(ref.Arquivo());
+
+        std::ostringstream passos;
+        passos << "seed " << semente << ", document: " << ParaUtf8(documento) << "\n";
+        for (int passo = 0; passo < 120; ++passo) {
+            const int operacao = g.Entre(0, 19);
+            if (operacao < 8) {
+                const int nivel = g.Entre(1, 4);
+                // The closing tag is mostly the opening tag's name, as for the items.
+                const Texto nome = g.Um(kNomes);
+                const Texto inicio = g.Tag(nome);
+                const int qual = g.Entre(0, 3);
+                const Texto fim = qual == 0 ? g.Tag() : qual == 1 ? nome : Texto();
+                const int item = g.Entre(1, 4);
+                passos << "rExtrai(" << nivel << ", '" << ParaUtf8(inicio) << "', '" << ParaUtf8(fim) << "', "
+                       << item << ")\n";
+                // Tags come resolved ahead, as the model's rows do, or as plain text.
+                const Texto esperado = ref.rExtrai(nivel, inicio, fim, item);
+                const Texto obtido = g.Entre(0, 1) ? leitor.rExtrai(nivel, dicionario.Nome(inicio), fim, item)
+                                                   : leitor.rExtrai(nivel, inicio, fim, item);
+                ASSERT_EQ(ParaUtf8(obtido), ParaUtf8(esperado)) << passos.str();
+            } else if (operacao < 14) {
+                const Texto tag = g.Tag();
+                const Texto parada = g.Entre(0, 3) == 0 ? g.Tag() : Texto();
+                passos << "Conteudo('" << ParaUtf8(tag) << "', '" << ParaUtf8(parada) << "')\n";
+                const TextoView obtido = g.Entre(0, 1) ? leitor.Conteudo(dicionario.Nome(tag), parada)
+                                                       : leitor.Conteudo(tag, parada);
+                ASSERT_EQ(ParaUtf8(obtido), ParaUtf8(ref.Conteudo(tag, parada))) << passos.str();
+            } else if (operacao < 16) {
+                const Texto atributo = g.Um(kAtributos).substr(0, g.Entre(0, 1) ? 6 : 3);
+                const Texto tag = g.Entre(0, 3) == 0 ? Texto() : g.Um(kNomes);
+                passos << "rAtributo('" << ParaUtf8(atributo) << "', '" << ParaUtf8(tag) << "')\n";
+                ASSERT_EQ(ParaUtf8(AtributoLido(leitor, atributo, tag)),
+                          ParaUtf8(Decodificado(ref.Atributo(atributo, tag))))
+                    << passos.str();
+            } else if (operacao == 16) {
+                // The text changes under the groups already extracted.
+                passos << "Arquivo(trip through the ANSI code page)\n";
+                leitor.Arquivo(IdaEVoltaAnsi(leitor.Arquivo()));
+                ref.Arquivo(IdaEVoltaAnsi(ref.Arquivo()));
+            } else if (operacao == 17) {
+                const Texto outro = g.Documento();
+                passos << "Arquivo(" << ParaUtf8(outro) << ")\n";
+                leitor.Arquivo(outro);
+                ref.Arquivo(outro);
+            } else if (operacao == 18) {
+                passos << "Grupo(Arquivo())\n";
+                leitor.Grupo(leitor.Arquivo());
+                ref.Grupo(ref.Arquivo());
+            } else {
+                const Texto outro = g.Documento(2);
+                passos << "Grupo(" << ParaUtf8(outro) << ")\n";
+                leitor.Grupo(outro);
+                ref.Grupo(outro);
+            }
+            ASSERT_EQ(ParaUtf8(leitor.Grupo()), ParaUtf8(ref.Grupo())) << passos.str();
+            ASSERT_EQ(leitor.Arquivo(), ref.Arquivo()) << passos.str();
+            ++comparacoes;
+        }
+    }
+    EXPECT_EQ(comparacoes, 500 * 120);
+}
