@@ -7,6 +7,8 @@
 #include "model/Declaracao.h"
 #include "model/Regras.h"
 
+#include <cstdint>
+
 namespace tallora {
 
 class TTransp : public TObjetoModelo {};
@@ -18,7 +20,24 @@ class TExporta : public TObjetoModelo {};
 class TCompra : public TObjetoModelo {};
 class TCana : public TObjetoModelo {};
 class TSignature : public TObjetoModelo {};
-class TProcNFe : public TObjetoModelo {};
 class TinfNFeSupl : public TObjetoModelo {};
+
+// ---- Authorization protocol ---------------------------------------------------------
+
+// Read from the whole protNFe group (its infProt is not looked up apart); the receipt's
+// time-zone offset is ignored.
+#define TALLORA_CAMPOS_TProcNFe(X)          \
+    X(tpAmb, TpcnTipoAmbiente, tcStr)        \
+    X(verAplic, Texto, tcStr)                \
+    X(chNFe, Texto, tcStr)                   \
+    X(dhRecbto, TData, tcDatHor)             \
+    X(nProt, Texto, tcStr)                   \
+    X(digVal, Texto, tcStr)                  \
+    X(cStat, std::int32_t, tcInt)            \
+    X(xMotivo, Texto, tcStr)
+class TProcNFe : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TProcNFe)
+};
 
 } // namespace tallora

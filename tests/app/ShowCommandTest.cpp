@@ -383,6 +383,9 @@ TEST(ShowCommand, Layout310NFeWrappedAndSigned)
             {d + "/Total/ISSQNtot/vServ", "10"},
             {d + "/Total/ISSQNtot/dCompet", S("2016-03-15T00:00:00")},
             {d + "/Total/ISSQNtot/cRegTrib", S("RTISSMEEPP")},
+            {d + "/procNFe/chNFe", S("35160312345678000199550020000020021000200251")},
+            {d + "/procNFe/nProt", S("135160000012345")},
+            {d + "/procNFe/cStat", "100"},
         } + Paises(d, "1058", "Brasil", "1600", "CHINA"),
         1);
 }
@@ -571,6 +574,9 @@ TEST(ShowCommand, Layout400NFCeWithoutRecipient)
             {d + "/Total/ICMSTot/vProd", "59.9"},
             {d + "/Total/ICMSTot/vNF", "59.9"},
             {d + "/Total/ICMSTot/vTotTrib", "18.25"},
+            {d + "/procNFe/tpAmb", S("taHomologacao")},
+            {d + "/procNFe/chNFe", S("35230312345678000199650030000099011000000004")},
+            {d + "/procNFe/cStat", "100"},
         } + Paises(d),
         1);
 }
@@ -584,7 +590,7 @@ TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
     const std::string endereco = "xLgr nro xCpl xBairro cMun xMun UF CEP cPais xPais fone";
     const std::string local = "CNPJCPF xLgr nro xCpl xBairro cMun xMun UF";
     const std::pair<std::string, std::string> grupos[] = {
-        {"/0", "NomeArq Assinado infNFe Ide Emit Avulsa Dest Retirada Entrega autXML Total"},
+        {"/0", "NomeArq Assinado infNFe Ide Emit Avulsa Dest Retirada Entrega autXML Total procNFe"},
         {"/0/infNFe", "ID Versao"},
         {"/0/Ide", "cUF cNF natOp indPag modelo serie nNF dEmi dSaiEnt hSaiEnt tpNF idDest cMunFG NFref tpImp "
                    "tpEmis cDV tpAmb finNFe indFinal indPres procEmi verProc dhCont xJust"},
@@ -609,6 +615,7 @@ TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
         {"/0/Total/ISSQNtot", "vServ vBC vISS vPIS vCOFINS dCompet vDeducao vOutro vDescIncond vDescCond vISSRet "
                               "cRegTrib"},
         {"/0/Total/retTrib", "vRetPIS vRetCOFINS vRetCSLL vBCIRRF vIRRF vBCRetPrev vRetPrev"},
+        {"/0/procNFe", "tpAmb verAplic chNFe dhRecbto nProt digVal cStat xMotivo"},
     };
     for (const auto& [caminho, chaves] : grupos)
         EXPECT_EQ(Chaves(p, caminho), chaves) << caminho;
