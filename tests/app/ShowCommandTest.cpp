@@ -383,6 +383,8 @@ TEST(ShowCommand, Layout310NFeWrappedAndSigned)
             {d + "/Total/ISSQNtot/vServ", "10"},
             {d + "/Total/ISSQNtot/dCompet", S("2016-03-15T00:00:00")},
             {d + "/Total/ISSQNtot/cRegTrib", S("RTISSMEEPP")},
+            {d + "/signature/URI", S("#NFe35160312345678000199550020000020021000200251")},
+            {d + "/signature/SignatureValue", S("c2lnbmF0dXJl")},
             {d + "/procNFe/chNFe", S("35160312345678000199550020000020021000200251")},
             {d + "/procNFe/nProt", S("135160000012345")},
             {d + "/procNFe/cStat", "100"},
@@ -574,6 +576,12 @@ TEST(ShowCommand, Layout400NFCeWithoutRecipient)
             {d + "/Total/ICMSTot/vProd", "59.9"},
             {d + "/Total/ICMSTot/vNF", "59.9"},
             {d + "/Total/ICMSTot/vTotTrib", "18.25"},
+            {d + "/pag/Items/0/indPag", S("ipNenhum")},
+            {d + "/pag/Items/0/vPag", "59.9"},
+            {d + "/signature/SignatureValue", S("c2ln")},
+            // Without its CDATA markers.
+            {d + "/infNFeSupl/qrCode",
+             S("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=35230312345678000199650030000099011000000004|2|2|1|ABC")},
             {d + "/procNFe/tpAmb", S("taHomologacao")},
             {d + "/procNFe/chNFe", S("35230312345678000199650030000099011000000004")},
             {d + "/procNFe/cStat", "100"},
@@ -590,7 +598,8 @@ TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
     const std::string endereco = "xLgr nro xCpl xBairro cMun xMun UF CEP cPais xPais fone";
     const std::string local = "CNPJCPF xLgr nro xCpl xBairro cMun xMun UF";
     const std::pair<std::string, std::string> grupos[] = {
-        {"/0", "NomeArq Assinado infNFe Ide Emit Avulsa Dest Retirada Entrega autXML Total procNFe"},
+        {"/0", "NomeArq Assinado infNFe Ide Emit Avulsa Dest Retirada Entrega autXML Total Transp Cobr pag InfAdic "
+                "exporta compra cana signature infNFeSupl procNFe"},
         {"/0/infNFe", "ID Versao"},
         {"/0/Ide", "cUF cNF natOp indPag modelo serie nNF dEmi dSaiEnt hSaiEnt tpNF idDest cMunFG NFref tpImp "
                    "tpEmis cDV tpAmb finNFe indFinal indPres procEmi verProc dhCont xJust"},
@@ -615,6 +624,20 @@ TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
         {"/0/Total/ISSQNtot", "vServ vBC vISS vPIS vCOFINS dCompet vDeducao vOutro vDescIncond vDescCond vISSRet "
                               "cRegTrib"},
         {"/0/Total/retTrib", "vRetPIS vRetCOFINS vRetCSLL vBCIRRF vIRRF vBCRetPrev vRetPrev"},
+        // Transport in reading order: the trailers before the volumes.
+        {"/0/Transp", "modFrete vagao balsa Transporta retTransp veicTransp Reboque Vol"},
+        {"/0/Transp/Transporta", "CNPJCPF xNome IE xEnder xMun UF"},
+        {"/0/Transp/retTransp", "vServ vBCRet pICMSRet vICMSRet CFOP cMunFG"},
+        {"/0/Transp/veicTransp", "placa UF RNTC"},
+        {"/0/Cobr", "Fat Dup"},
+        {"/0/Cobr/Fat", "nFat vOrig vDesc vLiq"},
+        {"/0/pag", "vTroco Items"},
+        {"/0/InfAdic", "infAdFisco infCpl obsCont obsFisco procRef"},
+        {"/0/exporta", "UFembarq xLocEmbarq UFSaidaPais xLocExporta xLocDespacho"},
+        {"/0/compra", "xNEmp xPed xCont"},
+        {"/0/cana", "safra ref fordia qTotMes qTotAnt qTotGer deduc vFor vTotDed vLiqFor"},
+        {"/0/signature", "URI DigestValue SignatureValue X509Certificate"},
+        {"/0/infNFeSupl", "qrCode urlChave"},
         {"/0/procNFe", "tpAmb verAplic chNFe dhRecbto nProt digVal cStat xMotivo"},
     };
     for (const auto& [caminho, chaves] : grupos)
