@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <fstream>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -181,6 +182,30 @@ Campos operator+(Campos a, const Campos& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// The fields that a fixture's expected data file lists (tests/data/show/NAME.expected, for
+// NAME.xml): one a line, its JSON pointer and its value as a JSON token; $FILE stands for
+// the fixture's path; blank lines and lines starting with # are skipped.
+Campos Esperados(const std::string& nome)
+{
+    Campos campos;
+    std::ifstream entrada(TALLORA_TEST_DATA "/show/" + nome + ".expected");
+    EXPECT_TRUE(entrada) << nome;
+    std::string linha;
+    while (std::getline(entrada, linha)) {
+        if (linha.empty() || linha[0] == '#')
+            continue;
+        const std::size_t espaco = linha.find(' ');
+        EXPECT_NE(espaco, std::string::npos) << linha;
+        std::string valor = linha.substr(espaco + 1);
+        if (valor == "$FILE")
+            valor = S(Fixture((nome + ".xml").c_str()).toStdString());
+        else if (valor.front() == '"')
+            valor = S(nlohmann::json::parse(valor).get<std::string>());
+        campos.emplace_back(linha.substr(0, espaco), valor);
+    }
+    return campos;
 }
 
 void LerEComparar(const char* arquivo, const Campos& esperados, std::size_t documentos)
@@ -587,6 +612,13 @@ TEST(ShowCommand, Layout400NFCeWithoutRecipient)
             {d + "/procNFe/cStat", "100"},
         } + Paises(d),
         1);
+}
+
+TEST(ShowCommand, WholeDocumentsWithTheirClosingGroups)
+{
+    // A 3.10 NFC-e with two pag; a 4.00 NF-e in nfeProc with every closing group.
+    for (const char* nome : {"nfce-310-pagamentos", "nfe-400-fechamento"})
+        LerEComparar((std::string(nome) + ".xml").c_str(), Esperados(nome), 1);
 }
 
 TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)

@@ -356,6 +356,15 @@ TEST(GarbledDocuments, ReadOrFailWithAMessage)
         {"so-fechamento.xml", 1, "N\xC3\xA3o encontrei o atributo: Id"},
         {"binario.xml", 1, "N\xC3\xA3o encontrei o atributo: Id"},
         {"utf8-invalido.xml", 1, ""},
+        // The closing groups: unclosed, prefixed, cut off; the strict conversions.
+        {"fechamento-sem-fechamentos.xml", 1, ""},
+        {"fechamento-prefixado.xml", 1, ""},
+        {"fechamento-cortado.xml", 1, ""},
+        {"listas-sem-fechamento.xml", 1, ""},
+        {"cmunfg-invalido.xml", 1, "'35O3' is not a valid integer value"},
+        {"fordia-sem-dia.xml", 1, "'' is not a valid integer value"},
+        {"vencimento-invalido.xml", 1, "Invalid argument to date encode"},
+        {"recebimento-invalido.xml", 1, "Invalid argument to time encode"},
     };
     const std::filesystem::path pasta = std::filesystem::path(TALLORA_TEST_DATA) / "garbled";
     std::set<std::string> listados;
