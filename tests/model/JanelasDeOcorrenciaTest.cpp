@@ -1,6 +1,7 @@
 // The one-pass walk over a repeated element's occurrences must find exactly what the tag
 // reader finds when asked for the k-th occurrence, on sound and on garbled texts.
-#include "model/Leitura.h"
+#include "model/JanelasDeOcorrencia.h"
+#include "util/Leitor.h"
 
 #include <gtest/gtest.h>
 
