@@ -17,10 +17,10 @@
 // a structure (Grupo, Lista, Embutido) for a child; the options (OpcoesCampo,
 // OpcoesFilho) name the element when it differs from the property, the layout versions
 // that read it and any special rule (see OpcoesCampo for attributes, fields read
-// inside a child element and integers converted strictly from their text). TALLORA_GRUPO turns the list into the members and
-// into `Linhas()`, the rows as a tuple, which the reader (model/Leitura.h) and the
-// printer (model/Visita.h) both walk. A row whose kind does not suit its member's type
-// does not compile.
+// inside a child element and integers converted strictly from their text).
+// TALLORA_GRUPO turns the list into the members and into `Linhas()`, the rows as a
+// tuple, which the reader (model/Leitura.h) and the printer (model/Visita.h) both walk.
+// A row whose kind does not suit its member's type does not compile.
 //
 // This header knows nothing of the tag reader: the printer depends on it alone.
 #include "model/Data.h"
