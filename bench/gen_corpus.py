@@ -34,11 +34,11 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True      # keep the source folder free of __pycache__
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from nfe_xml import (Address, Carrier, Doc, Duplicate, Item, Party, Payment, Volume,  # noqa: E402
+from nfe_xml import (Address, Carrier, Doc, Duplicate, Item, Party, Payment, Vehicle, Volume,  # noqa: E402
                      cnpj, cpf, declaration, ean13, file_name, render_item,
                      render_nfe, render_proc)
 
-GENERATOR_VERSION = 1
+GENERATOR_VERSION = 2
 TWO_DOC_SHARE = 0.005
 
 STORES = [
@@ -241,8 +241,19 @@ def build_doc(rng: random.Random, nnf: int, when: datetime, store: int, target: 
         d.modFrete = rng.choice((0, 0, 1, 9))
         if d.modFrete != 9:
             d.carrier = rng.choice(CARRIERS) if rng.random() < 0.6 else None
-            net = rng.randrange(2000, 90000)
-            d.volumes = [Volume(rng.randrange(1, 12), "CAIXA", net, net + rng.randrange(200, 3000))]
+            if d.carrier and rng.random() < 0.5:
+                d.vehicle = Vehicle(f"{''.join(rng.choice('ABCDEFGHJKLMNPRSTUVWXYZ') for _ in range(3))}"
+                                    f"{rng.randrange(10)}{rng.choice('ABCDEFGHIJ')}{rng.randrange(100):02d}",
+                                    "SP", f"{rng.randrange(10**8):08d}")
+            # One or two kinds of volume; a sealed load carries one to three seals a volume.
+            d.volumes = []
+            for k in range(rng.choice((1, 1, 2))):
+                net = rng.randrange(2000, 90000)
+                seals = [f"{nnf % 10**6:06d}{k + 1}{s + 1:02d}" for s in range(rng.randrange(1, 4))] \
+                    if rng.random() < 0.3 else []
+                d.volumes.append(Volume(rng.randrange(1, 12), rng.choice(("CAIXA", "FARDO", "PALLET")),
+                                        net, net + rng.randrange(200, 3000), marca="CASA & COZINHA",
+                                        nVol=f"{nnf}/{k + 1}", lacres=seals))
     interstate = id_dest == 2
 
     # Size: the document without items (plus what the protocol, the payment, the billing
@@ -279,6 +290,9 @@ def build_doc(rng: random.Random, nnf: int, when: datetime, store: int, target: 
             d.payments = [Payment("15", vnf)]
         d.infCpl = (f"Pedido {rng.randrange(1000, 99999)}. Valor aproximado dos tributos "
                     "conforme Lei 12.741/2012. Mercadoria conferida na entrega.")
+        d.obs_cont = [("Vendedor", rng.choice(("ANA", "BRUNO", "CARLA", "DIEGO")))]
+        if rng.random() < 0.5:
+            d.obs_cont.append(("Pedido", str(rng.randrange(10**5, 10**6))))
     else:
         choice = rng.random()
         if choice < 0.35:

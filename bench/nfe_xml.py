@@ -194,6 +194,16 @@ class Volume:
     esp: str
     pesoL: int              # grams
     pesoB: int              # grams
+    marca: str = ""
+    nVol: str = ""
+    lacres: list[str] = field(default_factory=list)   # seal numbers
+
+
+@dataclass
+class Vehicle:
+    placa: str
+    UF: str
+    RNTC: str = ""
 
 
 @dataclass
@@ -232,6 +242,7 @@ class Doc:
     verProc: str = "PDV 5.2.14"
     modFrete: int = 9
     carrier: Carrier | None = None
+    vehicle: Vehicle | None = None
     volumes: list[Volume] = field(default_factory=list)
     nFat: str = ""
     duplicates: list[Duplicate] = field(default_factory=list)
@@ -239,6 +250,7 @@ class Doc:
     vTroco: int = 0
     infAdFisco: str = ""
     infCpl: str = ""
+    obs_cont: list[tuple[str, str]] = field(default_factory=list)   # (xCampo, xTexto)
     resp_tec: bool = True   # infRespTec, layout 4.00
     signed: bool = True
     # Authorization protocol (used when the document is wrapped in nfeProc).
@@ -443,10 +455,18 @@ def render_transp(d: Doc) -> str:
         x.append(f"<transporta>{_doc_tag(c.doc)}<xNome>{esc(c.xNome)}</xNome><IE>{c.IE}</IE>"
                  f"<xEnder>{esc(c.xEnder)}</xEnder><xMun>{esc(c.xMun)}</xMun><UF>{c.UF}</UF>"
                  "</transporta>")
+    if d.vehicle:
+        v = d.vehicle
+        x.append(f"<veicTransp><placa>{v.placa}</placa><UF>{v.UF}</UF>"
+                 + (f"<RNTC>{v.RNTC}</RNTC>" if v.RNTC else "") + "</veicTransp>")
     for vol in d.volumes:
         x.append(f"<vol><qVol>{vol.qVol}</qVol><esp>{esc(vol.esp)}</esp>"
-                 f"<pesoL>{vol.pesoL // 1000}.{vol.pesoL % 1000:03d}</pesoL>"
-                 f"<pesoB>{vol.pesoB // 1000}.{vol.pesoB % 1000:03d}</pesoB></vol>")
+                 + (f"<marca>{esc(vol.marca)}</marca>" if vol.marca else "")
+                 + (f"<nVol>{esc(vol.nVol)}</nVol>" if vol.nVol else "")
+                 + f"<pesoL>{vol.pesoL // 1000}.{vol.pesoL % 1000:03d}</pesoL>"
+                 f"<pesoB>{vol.pesoB // 1000}.{vol.pesoB % 1000:03d}</pesoB>"
+                 + "".join(f"<lacres><nLacre>{esc(n)}</nLacre></lacres>" for n in vol.lacres)
+                 + "</vol>")
     x.append("</transp>")
     return "".join(x)
 
@@ -495,13 +515,15 @@ def render_pag(d: Doc) -> str:
 
 
 def render_infadic(d: Doc) -> str:
-    if not d.infAdFisco and not d.infCpl:
+    if not d.infAdFisco and not d.infCpl and not d.obs_cont:
         return ""
     x = ["<infAdic>"]
     if d.infAdFisco:
         x.append(f"<infAdFisco>{esc(d.infAdFisco)}</infAdFisco>")
     if d.infCpl:
         x.append(f"<infCpl>{esc(d.infCpl)}</infCpl>")
+    for campo, texto in d.obs_cont:
+        x.append(f'<obsCont xCampo="{esc(campo)}"><xTexto>{esc(texto)}</xTexto></obsCont>')
     x.append("</infAdic>")
     return "".join(x)
 

@@ -16,10 +16,11 @@
 // the name the printer shows; the kind is a value kind of the tag reader for a field, or
 // a structure (Grupo, Lista, Embutido) for a child; the options (OpcoesCampo,
 // OpcoesFilho) name the element when it differs from the property, the layout versions
-// that read it, the sub-group a field lives in and any special rule. TALLORA_GRUPO turns the list into the members and
-// into `Linhas()`, the rows as a tuple, which the reader (model/Leitura.h) and the
-// printer (model/Visita.h) both walk. A row whose kind does not suit its member's type
-// does not compile.
+// that read it, the sub-group a field lives in and any special rule (see OpcoesCampo for
+// attributes, fields read inside a child element and integers converted strictly from
+// their text). TALLORA_GRUPO turns the list into the members and into `Linhas()`, the
+// rows as a tuple, which the reader (model/Leitura.h) and the printer (model/Visita.h)
+// both walk. A row whose kind does not suit its member's type does not compile.
 //
 // This header knows nothing of the tag reader: the printer depends on it alone.
 #include "model/Data.h"
@@ -85,10 +86,19 @@ struct OpcoesCampo {
     TagAbaixo3 abaixo3{};                     // the element read below layout 3.00, if another
     Regra<M> regra = nullptr;                 // applied to the value once it is read
     ValorInicial<M> inicio{};                 // the start value, when not zero or empty
+    // The value of this attribute, written with its equals sign (u"dia="), in the
+    // group's text instead of an element's content.
+    TextoView atributo{};
     // Read from a child element of the group (or from "a/b", an element inside a child
-    // element, each one level below the other) instead of the group itself, and only
-    // when that element is found: how a group keeps fields of its sub-groups.
+    // element, each one level below the other) instead of the group itself, after the
+    // group's own fields, and only when that element is found (else the field keeps its
+    // value): how a group keeps fields of its sub-groups.
     TextoView dentro{};
+    // An integer read as text (kind tcStr) and converted by the general text-to-integer
+    // conversion, which raises on a text that is no integer (empty included), where the
+    // kind tcInt would keep the digits and never fail. Said on the row, so that neither
+    // is chosen by mistake.
+    bool estrito = false;
 };
 
 template <class M>
@@ -96,6 +106,7 @@ struct OpcoesFilho {
     TextoView tag{};                          // the element, when it differs from the property
     RegraVersao versao = RegraVersao::Sempre; // the versions that read the child
     bool nivel1 = false;                      // looked up in the whole text, not in the parent
+    bool textoTodo = false;                   // Grupo: the whole text is the group, nothing looked up
     TextoView seTem{};                        // Embutido: read only when this element has content
     // Hooks, for what no row can say. `leitura` replaces the generic reading of the child;
     // `depois` runs after the child was looked up (and read, when present).
@@ -148,7 +159,7 @@ constexpr bool KindServe(TpcnTipoCampo k)
     if constexpr (std::is_same_v<M, Texto>)
         return k == tcStr || k == tcEsp || k == tcInt; // tcInt: the integer's decimal text
     else if constexpr (std::is_same_v<M, std::int32_t>)
-        return k == tcInt;
+        return k == tcInt || k == tcStr; // tcStr: only with `estrito` (LinhaCampo checks)
     else if constexpr (std::is_same_v<M, double> || std::is_same_v<M, Currency>)
         return KindDecimal(k) || k == tcInt;
     else if constexpr (std::is_same_v<M, TData>)
@@ -179,6 +190,15 @@ struct LinhaCampo {
         : nome(nome_), tag(opcoes_.tag.data() ? opcoes_.tag : propriedade), opcoes(opcoes_)
     {
         if (opcoes.abaixo3.tag.data() != nullptr && !declaracao::KindServe<Membro>(opcoes.abaixo3.tipo))
+            declaracao::OTipoDoCampoNaoServeAoMembro();
+        // An integer from a text, and `estrito`, go together.
+        constexpr bool inteiro = std::is_same_v<Membro, std::int32_t>;
+        const bool porTexto = inteiro && (K == tcStr || (opcoes.abaixo3.tag.data() != nullptr &&
+                                                         opcoes.abaixo3.tipo == tcStr));
+        if (porTexto != opcoes.estrito)
+            declaracao::OTipoDoCampoNaoServeAoMembro();
+        // An attribute's value is a text (entity-decoded), whatever the member.
+        if (opcoes.atributo.data() != nullptr && K != tcStr)
             declaracao::OTipoDoCampoNaoServeAoMembro();
     }
 };

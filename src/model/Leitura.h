@@ -8,7 +8,7 @@
 //   3. then its child groups and lists, in declaration order, each extracted one level
 //      below the group (or at level 1 when the row says `nivel1`).
 // A child that is absent leaves its object as it was; a list is cleared, then its
-// occurrences are read in turn. A row's `leitura` hook replaces step 1 or 3 for that
+// occurrences are read in turn, each found from where the one before it ended. A row's `leitura` hook replaces step 1 or 3 for that
 // row; its `depois` hook runs once the child was looked up (and read, when present).
 // A group class without rows and without hooks is not looked up at all.
 #include "model/Declaracao.h"
@@ -36,6 +36,17 @@ bool VersaoAplica(RegraVersao regra, double versao);
 template <class G>
 void LerGrupo(ContextoLeitura& ctx, G& grupo, int nivel);
 
+// Reads every occurrence of the repeated element `tag`, looked up at level `nivel` inside
+// the group above, into a new item of `colecao`, in document order; each occurrence is
+// found from where the one before it ended, so the list costs time linear in its text.
+template <class C>
+void LerOcorrencias(ContextoLeitura& ctx, C& colecao, const TNomeTag& tag, int nivel)
+{
+    TLeitor::TPercurso percurso;
+    while (!ctx.leitor.rExtraiSeguinte(nivel, tag, percurso).empty())
+        LerGrupo(ctx, colecao.Add(), nivel);
+}
+
 namespace leitura {
 
 inline void Atribuir(const TValorCampo& valor, Texto& m) { m = valor.ComoTexto(); }
@@ -57,7 +68,9 @@ void LerCampo(ContextoLeitura& ctx, const L& linha, G& grupo)
     auto& membro = grupo.*(L::ponteiro);
     // Each row stands for one member, so a static of this function is the row's own.
     static const TNomeTag tag = TagDoModelo(linha.tag);
-    if (op.abaixo3.tag.data() != nullptr && ctx.versao < 3.0) {
+    if (!op.atributo.empty()) {
+        Atribuir(ctx.leitor.rAtributo(op.atributo), membro);
+    } else if (op.abaixo3.tag.data() != nullptr && ctx.versao < 3.0) {
         static const TNomeTag tagAbaixo3 = TagDoModelo(op.abaixo3.tag);
         Atribuir(ctx.leitor.rCampo(op.abaixo3.tipo, tagAbaixo3), membro);
     } else {
@@ -135,8 +148,7 @@ void LerFilho(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
         using Item = std::decay_t<decltype(filho.Add())>;
         filho.Clear();
         if constexpr (TemLinhas<Item>())
-            for (int k = 1; !ctx.leitor.rExtrai(n, tag, {}, k).empty(); ++k)
-                LerGrupo(ctx, filho.Add(), n);
+            LerOcorrencias(ctx, filho, tag, n);
         if (op.depois != nullptr)
             op.depois(ctx, filho, filho.Count() > 0);
     } else {
@@ -144,9 +156,15 @@ void LerFilho(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
             if (op.depois == nullptr)
                 return;
         }
-        const bool presente = !ctx.leitor.rExtrai(n, tag).empty();
-        if (presente)
-            LerGrupo(ctx, filho, n);
+        bool presente = true;
+        if (op.textoTodo) {
+            ctx.leitor.Grupo(ctx.leitor.Arquivo());
+            LerGrupo(ctx, filho, 0);
+        } else {
+            presente = !ctx.leitor.rExtrai(n, tag).empty();
+            if (presente)
+                LerGrupo(ctx, filho, n);
+        }
         if (op.depois != nullptr)
             op.depois(ctx, filho, presente);
     }

@@ -293,12 +293,12 @@ void LerInfNFe(ContextoLeitura& ctx, TInfNFe& infNFe);
     X(Total, TTotal, Grupo, .tag = u"total")                           \
     X(Transp, TTransp, Grupo, .tag = u"transp")                        \
     X(Cobr, TCobr, Grupo, .tag = u"cobr")                              \
-    X(pag, TpagCollection, Lista)                                      \
+    X(pag, TpagCollection, Lista, .versao = RegraVersao::Desde3, .leitura = LerPag) \
     X(InfAdic, TInfAdic, Grupo, .tag = u"infAdic")                     \
     X(exporta, TExporta, Grupo)                                        \
     X(compra, TCompra, Grupo)                                          \
     X(cana, TCana, Grupo)                                              \
-    X(signature, TSignature, Grupo)                                    \
+    X(signature, TSignature, Grupo, .textoTodo = true)                 \
     X(infNFeSupl, TinfNFeSupl, Grupo)                                  \
     X(procNFe, TProcNFe, Grupo, .tag = u"protNFe")
 class TNFe : public TObjetoModelo {

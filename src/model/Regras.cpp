@@ -29,6 +29,13 @@ void VazioViraBrasil(ContextoLeitura&, Texto& valor)
         valor = u"BRASIL";
 }
 
+void SemMarcasCDATA(ContextoLeitura&, Texto& valor)
+{
+    for (TextoView marca : {TextoView(u"<![CDATA["), TextoView(u"]]>")})
+        if (const std::size_t p = Pos(marca, valor); p != 0)
+            valor.erase(p - 1, marca.size());
+}
+
 bool VersaoAplica(RegraVersao regra, double versao)
 {
     switch (regra) {

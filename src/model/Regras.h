@@ -15,5 +15,7 @@ void ZeroViraMenos2(ContextoLeitura& ctx, std::int32_t& valor);
 void ZeroVira1058(ContextoLeitura& ctx, std::int32_t& valor);
 // An empty text is stored as "BRASIL".
 void VazioViraBrasil(ContextoLeitura& ctx, Texto& valor);
+// The first "<![CDATA[" and then the first "]]>" are removed; any others stay.
+void SemMarcasCDATA(ContextoLeitura& ctx, Texto& valor);
 
 } // namespace tallora

@@ -227,24 +227,51 @@ std::size_t TLeitor::Primeira(const Janela& janela, std::size_t inicio, std::siz
     return npos;
 }
 
-TTrecho TLeitor::rExtrai(int nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim, int item)
+TLeitor::Janela TLeitor::Acima(int nivel) const
 {
     if (nivel < 1 || nivel > 10)
         throw EListError("List index out of bounds (" + std::to_string(nivel < 1 ? nivel - 1 : nivel) + ")");
+    return nivel == 1 ? Janela{FArquivo, 0, FArquivo->texto.size()} : FNivel[std::size_t(nivel - 1)];
+}
+
+std::size_t TLeitor::AposFechamento(const Janela& pai, std::size_t inicio, const TNomeTag& F) const
+{
+    const std::size_t p = Primeira(pai, inicio, pai.fim, Busca{F, true, u'>', false});
+    return p != npos ? p + F.texto.size() + 3 : std::min(pai.fim, inicio + F.texto.size() + 2);
+}
+
+TTrecho TLeitor::rExtrai(int nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim, int item)
+{
+    const Janela pai = Acima(nivel);
     const TNomeTag T = Resolver(TagInicio);
     const TNomeTag F = TagFim.texto.empty() ? T : Resolver(TagFim);
+    std::size_t inicio = pai.inicio;
+    for (int k = 1; k < item; ++k)
+        inicio = AposFechamento(pai, inicio, F);
+    return Extrair(nivel, pai, inicio, T, F);
+}
+
+TTrecho TLeitor::rExtraiSeguinte(int nivel, const TNomeTag& Tag, TPercurso& percurso)
+{
+    const TNomeTag T = Resolver(Tag);
+    if (!percurso.iniciado) {
+        percurso.pai = Acima(nivel);
+        percurso.inicio = percurso.pai.inicio;
+        percurso.iniciado = true;
+    } else {
+        if (nivel < 1 || nivel > 10)
+            throw EListError("List index out of bounds (" + std::to_string(nivel < 1 ? nivel - 1 : nivel) + ")");
+        percurso.inicio = AposFechamento(percurso.pai, percurso.inicio, T);
+    }
+    return Extrair(nivel, percurso.pai, percurso.inicio, T, T);
+}
+
+TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const TNomeTag& T, const TNomeTag& F)
+{
     const std::size_t L = F.texto.size();
     const Busca fechamento{F, true, u'>', false}, fechamentoPrefixado{F, true, u':', false};
-
-    // The window s runs from `inicio` to `fim` in the parent's text.
-    const Janela pai = nivel == 1 ? Janela{FArquivo, 0, FArquivo->texto.size()} : FNivel[std::size_t(nivel - 1)];
-    std::size_t inicio = pai.inicio, fim = pai.fim;
+    std::size_t fim = pai.fim;
     FGrupo = {};
-
-    for (int k = 1; k < item; ++k) {
-        const std::size_t p = Primeira(pai, inicio, fim, fechamento);
-        inicio = p != npos ? p + L + 3 : std::min(fim, inicio + L + 2);
-    }
 
     // Bounded by the next closing tag and the character after it.
     std::size_t a = Primeira(pai, inicio, fim, fechamento);

@@ -76,6 +76,14 @@ public:
     // `item` k picks the opening tag between the (k-1)-th and k-th closing tag. Empty
     // text when not found. `nivel` outside 1..10 raises EListError.
     TTrecho rExtrai(int nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim = {}, int item = 1);
+
+    // The walk of a repeated element: what rExtrai(nivel, Tag, {}, k) gives for k = 1, 2,
+    // ... in turn, each found from where the one before it ended instead of from the start
+    // of the group above, so that a whole list costs time linear in its text. The group
+    // above is the one extracted at level `nivel` - 1 when the walk begins; reading an
+    // item may extract other groups at any level meanwhile.
+    class TPercurso;
+    TTrecho rExtraiSeguinte(int nivel, const TNomeTag& Tag, TPercurso& percurso);
     // The content of the first element <TAG> of the current group (tag names compared
     // without regard to case), converted by the kind.
     TValorCampo rCampo(TpcnTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag& TAGparada = {}) const;
@@ -121,6 +129,13 @@ private:
     };
     static constexpr std::size_t npos = TextoView::npos;
 
+    // The group above level `nivel` (the whole text for level 1); raises EListError for a
+    // level outside 1..10.
+    Janela Acima(int nivel) const;
+    // Where rExtrai's k-th look-up goes on from after passing one more closing tag </F>.
+    std::size_t AposFechamento(const Janela& pai, std::size_t inicio, const TNomeTag& F) const;
+    // The group <T ... </F> found from `inicio` inside `pai`, kept as level `nivel`.
+    TTrecho Extrair(int nivel, const Janela& pai, std::size_t inicio, const TNomeTag& T, const TNomeTag& F);
     // Position of the first occurrence wholly inside the window, or npos.
     std::size_t Primeira(const Janela& janela, std::size_t inicio, std::size_t fim, const Busca& busca) const;
     // The tag resolved in the reader's dictionary.
@@ -134,6 +149,14 @@ private:
     Janela FGrupo;
     // Levels 1 to 10; level 0 is always the whole text.
     std::array<Janela, 11> FNivel;
+};
+
+// Where a walk of a repeated element stands: start a walk with a new one.
+class TLeitor::TPercurso {
+    friend class TLeitor;
+    Janela pai;
+    std::size_t inicio = 0;
+    bool iniciado = false;
 };
 
 // Converts a field's content by the kind; `N` is the tag, for the message of the kinds

@@ -172,6 +172,30 @@ Campos operator+(Campos a, const Campos& b)
     return a;
 }
 
+// The fields that a fixture's expected data file lists (tests/data/show/NAME.expected, for
+// NAME.xml): one a line, its JSON pointer and its value as a JSON token; $FILE stands for
+// the fixture's path; blank lines and lines starting with # are skipped.
+Campos Esperados(const std::string& nome)
+{
+    Campos campos;
+    std::ifstream entrada(TALLORA_TEST_DATA "/show/" + nome + ".expected");
+    EXPECT_TRUE(entrada) << nome;
+    std::string linha;
+    while (std::getline(entrada, linha)) {
+        if (linha.empty() || linha[0] == '#')
+            continue;
+        const std::size_t espaco = linha.find(' ');
+        EXPECT_NE(espaco, std::string::npos) << linha;
+        std::string valor = linha.substr(espaco + 1);
+        if (valor == "$FILE")
+            valor = S(Fixture((nome + ".xml").c_str()).toStdString());
+        else if (valor.front() == '"')
+            valor = S(nlohmann::json::parse(valor).get<std::string>());
+        campos.emplace_back(linha.substr(0, espaco), valor);
+    }
+    return campos;
+}
+
 void LerEComparar(const char* arquivo, const Campos& esperados, std::size_t documentos)
 {
     SCOPED_TRACE(arquivo);
@@ -384,6 +408,8 @@ TEST(ShowCommand, Layout310NFeWrappedAndSigned)
             {d + "/Total/ISSQNtot/vServ", "10"},
             {d + "/Total/ISSQNtot/dCompet", S("2016-03-15T00:00:00")},
             {d + "/Total/ISSQNtot/cRegTrib", S("RTISSMEEPP")},
+            {d + "/signature/URI", S("#NFe35160312345678000199550020000020021000200251")},
+            {d + "/signature/SignatureValue", S("c2lnbmF0dXJl")},
             {d + "/procNFe/chNFe", S("35160312345678000199550020000020021000200251")},
             {d + "/procNFe/nProt", S("135160000012345")},
             {d + "/procNFe/cStat", "100"},
@@ -587,27 +613,17 @@ TEST(ShowCommand, Layout400NFCeWithoutRecipient)
             {d + "/Det/0/Prod/IndTot", S("itNaoSomaTotalNFe")},
             {d + "/Det/0/Prod/indEscala", S("ieNenhum")},
             {d + "/Total/ICMSTot/vTotTrib", "18.25"},
+            {d + "/pag/Items/0/indPag", S("ipNenhum")},
+            {d + "/pag/Items/0/vPag", "59.9"},
+            {d + "/signature/SignatureValue", S("c2ln")},
+            // Without its CDATA markers.
+            {d + "/infNFeSupl/qrCode",
+             S("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=35230312345678000199650030000099011000000004|2|2|1|ABC")},
             {d + "/procNFe/tpAmb", S("taHomologacao")},
             {d + "/procNFe/chNFe", S("35230312345678000199650030000099011000000004")},
             {d + "/procNFe/cStat", "100"},
         } + Paises(d),
         1);
-}
-
-// The expected values of a fixture, from its data file: one JSON pointer, a tab and the
-// value as printed per line; lines starting with # are comments.
-Campos EsperadosDoArquivo(const char* nome)
-{
-    Campos campos;
-    std::ifstream arquivo(Fixture(nome).toStdString());
-    std::string linha;
-    while (std::getline(arquivo, linha)) {
-        const std::size_t tab = linha.find('\t');
-        if (linha.empty() || linha[0] == '#' || tab == std::string::npos)
-            continue;
-        campos.emplace_back(linha.substr(0, tab), linha.substr(tab + 1));
-    }
-    return campos;
 }
 
 // Documents with several items, each compared with its data file:
@@ -620,10 +636,17 @@ TEST(ShowCommand, DocumentsWithItemsMatchTheirDataFiles)
 {
     for (const char* nome : {"nfe-400-itens", "nfce-310-itens"}) {
         const std::string xml = std::string(nome) + ".xml";
-        const Campos esperados = EsperadosDoArquivo((std::string(nome) + ".esperado").c_str());
+        const Campos esperados = Esperados(nome);
         ASSERT_GT(esperados.size(), 50u) << nome;
         LerEComparar(xml.c_str(), esperados + Campos{{"/0/NomeArq", S(Fixture(xml.c_str()).toStdString())}}, 1);
     }
+}
+
+TEST(ShowCommand, WholeDocumentsWithTheirClosingGroups)
+{
+    // A 3.10 NFC-e with two pag; a 4.00 NF-e in nfeProc with every closing group.
+    for (const char* nome : {"nfce-310-pagamentos", "nfe-400-fechamento"})
+        LerEComparar((std::string(nome) + ".xml").c_str(), Esperados(nome), 1);
 }
 
 TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
@@ -635,7 +658,8 @@ TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
     const std::string endereco = "xLgr nro xCpl xBairro cMun xMun UF CEP cPais xPais fone";
     const std::string local = "CNPJCPF xLgr nro xCpl xBairro cMun xMun UF";
     const std::pair<std::string, std::string> grupos[] = {
-        {"/0", "NomeArq Assinado infNFe Ide Emit Avulsa Dest Retirada Entrega autXML Det Total procNFe"},
+        {"/0", "NomeArq Assinado infNFe Ide Emit Avulsa Dest Retirada Entrega autXML Det Total Transp Cobr pag InfAdic "
+                "exporta compra cana signature infNFeSupl procNFe"},
         {"/0/Det", "0"},
         {"/0/Det/0", "Prod Imposto pDevol vIPIDevol infAdProd"},
         {"/0/Det/0/Prod", "cProd nItem cEAN xProd NCM EXTIPI CFOP uCom qCom vUnCom vProd cEANTrib uTrib qTrib "
@@ -668,6 +692,20 @@ TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
         {"/0/Total/ISSQNtot", "vServ vBC vISS vPIS vCOFINS dCompet vDeducao vOutro vDescIncond vDescCond vISSRet "
                               "cRegTrib"},
         {"/0/Total/retTrib", "vRetPIS vRetCOFINS vRetCSLL vBCIRRF vIRRF vBCRetPrev vRetPrev"},
+        // Transport in reading order: the trailers before the volumes.
+        {"/0/Transp", "modFrete vagao balsa Transporta retTransp veicTransp Reboque Vol"},
+        {"/0/Transp/Transporta", "CNPJCPF xNome IE xEnder xMun UF"},
+        {"/0/Transp/retTransp", "vServ vBCRet pICMSRet vICMSRet CFOP cMunFG"},
+        {"/0/Transp/veicTransp", "placa UF RNTC"},
+        {"/0/Cobr", "Fat Dup"},
+        {"/0/Cobr/Fat", "nFat vOrig vDesc vLiq"},
+        {"/0/pag", "vTroco Items"},
+        {"/0/InfAdic", "infAdFisco infCpl obsCont obsFisco procRef"},
+        {"/0/exporta", "UFembarq xLocEmbarq UFSaidaPais xLocExporta xLocDespacho"},
+        {"/0/compra", "xNEmp xPed xCont"},
+        {"/0/cana", "safra ref fordia qTotMes qTotAnt qTotGer deduc vFor vTotDed vLiqFor"},
+        {"/0/signature", "URI DigestValue SignatureValue X509Certificate"},
+        {"/0/infNFeSupl", "qrCode urlChave"},
         {"/0/procNFe", "tpAmb verAplic chNFe dhRecbto nProt digVal cStat xMotivo"},
     };
     for (const auto& [caminho, chaves] : grupos)

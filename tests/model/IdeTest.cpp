@@ -363,6 +363,15 @@ TEST(GarbledDocuments, ReadOrFailWithAMessage)
         {"det-sem-nitem.xml", 1, "", 0},
         {"nitem-nao-inteiro.xml", 1, "'dois' is not a valid integer value", 1},
         {"aspas-trocadas.xml", 1, "'' is not a valid integer value", 0},
+        // The closing groups: unclosed, prefixed, cut off; the strict conversions.
+        {"fechamento-sem-fechamentos.xml", 1, ""},
+        {"fechamento-prefixado.xml", 1, ""},
+        {"fechamento-cortado.xml", 1, ""},
+        {"listas-sem-fechamento.xml", 1, ""},
+        {"cmunfg-invalido.xml", 1, "'35O3' is not a valid integer value"},
+        {"fordia-sem-dia.xml", 1, "'' is not a valid integer value"},
+        {"vencimento-invalido.xml", 1, "Invalid argument to date encode"},
+        {"recebimento-invalido.xml", 1, "Invalid argument to time encode"},
     };
     const std::filesystem::path pasta = std::filesystem::path(TALLORA_TEST_DATA) / "garbled";
     std::set<std::string> listados;

@@ -103,3 +103,47 @@ TEST(LerProtocolo, AMalformedReceiptTimeStopsTheDocument)
         EXPECT_EQ(nfe.procNFe.nProt, u"");
     }
 }
+
+TEST(LerAssinatura, TakesTheFirstValuesOfTheWholeText)
+{
+    const Texto assinatura =
+        u"<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#NFe3519&amp;1\">"
+        u"<DigestValue> ZGlnZXN0 </DigestValue></Reference></SignedInfo><SignatureValue>c2ln\r\nbmF0dXJl"
+        u"</SignatureValue><KeyInfo><X509Data><X509Certificate>Y2VydA==</X509Certificate></X509Data></KeyInfo>"
+        u"</Signature>";
+    // A later signature (here inside the protocol) does not count.
+    const Texto depois = u"<protNFe><Signature><Reference URI=\"#ID1\"/><DigestValue>b3V0cm8=</DigestValue>"
+                         u"<SignatureValue>x</SignatureValue></Signature><infProt><cStat>100</cStat></infProt>"
+                         u"</protNFe>";
+    TNFe nfe;
+    ASSERT_EQ(Ler(nfe, u"<nfeProc><NFe><infNFe versao=\"4.00\" " + kId + u"></infNFe>" + assinatura + u"</NFe>" +
+                           depois + u"</nfeProc>"),
+              "");
+    const TSignature& s = nfe.signature;
+    EXPECT_EQ(s.URI, u"#NFe3519&1");
+    EXPECT_EQ(s.DigestValue, u"ZGlnZXN0");
+    EXPECT_EQ(s.SignatureValue, u"c2ln\r\nbmF0dXJl");
+    EXPECT_EQ(s.X509Certificate, u"Y2VydA==");
+    EXPECT_EQ(nfe.procNFe.cStat, 100);
+}
+
+TEST(LerAssinatura, QuotesAndAbsence)
+{
+    struct Caso {
+        Texto assinatura, URI, DigestValue;
+    } casos[] = {
+        {u"<Signature><Reference URI='#NFe1'><DigestValue>ZA==</DigestValue></Reference></Signature>", u"#NFe1",
+         u"ZA=="},
+        {u"<Signature><Reference URI=\"\"/></Signature>", u"", u""},
+        {u"", u"", u""},
+    };
+    for (const auto& c : casos) {
+        TNFe nfe;
+        nfe.signature.URI = u"antes";
+        ASSERT_EQ(Ler(nfe, Documento(u"4.00", u"<ide/>") + c.assinatura), "");
+        EXPECT_EQ(nfe.signature.URI, c.URI) << ParaUtf8(c.assinatura);
+        EXPECT_EQ(nfe.signature.DigestValue, c.DigestValue) << ParaUtf8(c.assinatura);
+        EXPECT_EQ(nfe.signature.SignatureValue, u"");
+        EXPECT_EQ(nfe.signature.X509Certificate, u"");
+    }
+}
