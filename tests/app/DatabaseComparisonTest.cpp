@@ -27,7 +27,7 @@ using testing::AccessKey;
 using testing::CreateDatabase;
 using testing::EnvironmentGuard;
 using testing::ListingLine;
-using testing::RecordingDialogs;
+using testing::FakeDialogs;
 using testing::WatchedPane;
 
 const QLocale kBrazil(QLocale::Portuguese, QLocale::Brazil);
@@ -120,7 +120,7 @@ TEST_F(DatabaseComparisonTest, ReportsEveryLineWhoseRecordedTotalDiffers)
     for (const Case& c : cases) {
         MemoryPane memo1, memo2;
         memo1.AppendLine(c.line);
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared) << c.why;
         EXPECT_EQ(memo2.Lines(), c.reported ? QStringList{Different(c.line.mid(25, 9))} : QStringList()) << c.why;
     }
@@ -134,7 +134,7 @@ TEST_F(DatabaseComparisonTest, ReportsEveryLineWhoseRecordedTotalDiffers)
         if (c.reported)
             expected << Different(c.line.mid(25, 9));
     }
-    RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     WatchedPane memo2(dialogs);
     memo2.MemoryPane::AppendLine(QStringLiteral("000000001"));
     EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
@@ -168,7 +168,7 @@ TEST_F(DatabaseComparisonTest, PiecesOfTheLineAreDataNeverStatement)
         ListingLine(AccessKey("001", "000001234"), "10,00"),
         ListingLine(AccessKey("001", "000001234"), "99,00"),
     });
-    RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     MemoryPane memo2;
     DatabaseComparison comparison(kBrazil);
     EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
@@ -197,7 +197,7 @@ TEST_F(DatabaseComparisonTest, IntegerNumberColumnConvertsTheTextAsFirebirdDoes)
     for (const Case& c : cases) {
         MemoryPane memo1, memo2;
         memo1.AppendLine(c.line);
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         if (c.error.isEmpty()) {
             EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
             EXPECT_TRUE(memo2.Lines().isEmpty()) << c.line.toStdString();
@@ -244,7 +244,7 @@ TEST_F(DatabaseComparisonTest, NumbersRenderAsTheListingAndTextStandsAsItIs)
         const QString& database = databases[i].first;
         MemoryPane memo1, memo2;
         memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), c.shown));
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         DatabaseComparison comparison(kBrazil);
         EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
         EXPECT_EQ(memo2.LineCount(), c.reported ? 1 : 0) << c.column << " " << c.stored << " vs " << c.shown.toStdString();
@@ -275,7 +275,7 @@ TEST_F(DatabaseComparisonTest, EndsSilentlyWithoutAnswerOrDatabaseFile)
     for (const Case& c : cases) {
         MemoryPane memo1, memo2;
         memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
-        RecordingDialogs dialogs(c.answer);
+        FakeDialogs dialogs(c.answer);
         DatabaseComparison comparison(kBrazil);
         EXPECT_EQ(comparison.Run(memo1, memo2, c.path, dialogs), c.outcome) << c.path.toStdString();
         ASSERT_EQ(dialogs.messages.size(), 1u) << "only the question: " << c.path.toStdString();
@@ -299,7 +299,7 @@ TEST_F(DatabaseComparisonTest, FileThatIsNoDatabaseFailsToConnectWithOneMessage)
         MemoryPane memo1, memo2;
         memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
         memo2.AppendLine(QStringLiteral("000000001"));
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         EXPECT_EQ(comparison.Run(memo1, memo2, Path(name), dialogs), DatabaseComparison::Outcome::ConnectionFailed)
             << name.toStdString();
         ASSERT_EQ(dialogs.messages.size(), 2u);
@@ -311,7 +311,7 @@ TEST_F(DatabaseComparisonTest, FileThatIsNoDatabaseFailsToConnectWithOneMessage)
         EXPECT_FALSE(comparison.IsConnected());
 
         // The same object connects to a good database afterwards.
-        RecordingDialogs again;
+        FakeDialogs again;
         EXPECT_EQ(comparison.Run(memo1, memo2, good, again), DatabaseComparison::Outcome::Compared);
     }
 }
@@ -394,7 +394,7 @@ TEST_F(DatabaseComparisonTest, FailureWhileLookingUpStopsAtThatLineAndKeepsWhatW
     };
     for (const Case& c : cases) {
         PaneWithAction memo1(lines, c.cutAt, [&] { CutOtherConnections(c.database); });
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         WatchedPane memo2(dialogs);
         memo2.MemoryPane::AppendLine(QStringLiteral("000000099"));
         DatabaseComparison comparison(kBrazil);
@@ -413,14 +413,14 @@ TEST_F(DatabaseComparisonTest, FailureWhileLookingUpStopsAtThatLineAndKeepsWhatW
         // The next comparison starts from a fresh connection.
         MemoryPane one, right;
         one.AppendLine(lines[0]);
-        RecordingDialogs next;
+        FakeDialogs next;
         EXPECT_EQ(comparison.Run(one, right, sales, next), DatabaseComparison::Outcome::Compared) << c.what;
         EXPECT_EQ(right.Lines(), QStringList{Different("000000001")}) << c.what;
     }
 
     // No line, no statement: a database without the table is then no failure.
     MemoryPane empty, right;
-    RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     DatabaseComparison comparison(kBrazil);
     EXPECT_EQ(comparison.Run(empty, right, noTable, dialogs), DatabaseComparison::Outcome::Compared);
 }
@@ -448,7 +448,7 @@ TEST_F(DatabaseComparisonTest, ConnectionStaysOpenUntilTheNextComparisonOrTheEnd
     memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
     {
         DatabaseComparison comparison(kBrazil);
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         ASSERT_EQ(comparison.Run(memo1, memo2, first, dialogs), DatabaseComparison::Outcome::Compared);
         // The embedded engine holds the file while the connection is open.
         EXPECT_FALSE(IsqlCanOpen(first, dir_.path()));
@@ -458,7 +458,7 @@ TEST_F(DatabaseComparisonTest, ConnectionStaysOpenUntilTheNextComparisonOrTheEnd
         EXPECT_FALSE(IsqlCanOpen(second, dir_.path()));
 
         // Declining does not touch the open connection.
-        RecordingDialogs no(false);
+        FakeDialogs no(false);
         ASSERT_EQ(comparison.Run(memo1, memo2, first, no), DatabaseComparison::Outcome::Declined);
         EXPECT_FALSE(IsqlCanOpen(second, dir_.path()));
     }
@@ -495,7 +495,7 @@ TEST_F(DatabaseComparisonTest, UserNameFromEnvironmentOrSettingsFileReachesTheDa
         testing::WriteFile(settingsFile_, c.file, testing::kOwnerOnly);
         MemoryPane memo1, memo2;
         memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         DatabaseComparison comparison(kBrazil);
         std::string error;
         try {
@@ -607,7 +607,7 @@ TEST_F(DatabaseComparisonTest, RefusesASettingsFileOthersCanReadWithoutShowingTh
     const QString database = Database(QStringLiteral("vendas.fdb"), kIntegerTable);
     MemoryPane memo1, memo2;
     memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
-    RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     DatabaseComparison comparison(kBrazil);
     EXPECT_THROW(comparison.Run(memo1, memo2, database, dialogs), Exception);
     EXPECT_FALSE(comparison.IsConnected());
@@ -675,7 +675,7 @@ TEST_F(DatabaseComparisonTest, PasswordAppearsInNoMessageNoErrorAndNoOutput)
         for (const QString& database : {sales, Path(QStringLiteral("texto.fdb")), noTable, sales}) {
             MemoryPane memo1, memo2;
             memo1.SetLines(lines);
-            RecordingDialogs dialogs;
+            FakeDialogs dialogs;
             try {
                 comparison.Run(memo1, memo2, database, dialogs);
             } catch (const std::exception& failure) {
@@ -689,7 +689,7 @@ TEST_F(DatabaseComparisonTest, PasswordAppearsInNoMessageNoErrorAndNoOutput)
         PaneWithAction memo1({ListingLine(AccessKey("001", "000001234"), "9,00")}, 0,
                              [&] { CutOtherConnections(sales); });
         MemoryPane memo2;
-        RecordingDialogs dialogs;
+        FakeDialogs dialogs;
         try {
             comparison.Run(memo1, memo2, sales, dialogs);
         } catch (const std::exception& failure) {

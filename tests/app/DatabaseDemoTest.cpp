@@ -17,7 +17,7 @@ namespace tallora {
 namespace {
 
 using testing::EnvironmentGuard;
-using testing::RecordingDialogs;
+using testing::FakeDialogs;
 
 const QString kInvoices = QStringLiteral(TALLORA_DEMO_DIR "/invoices");
 const QString kMakeDemoDb = QStringLiteral(TALLORA_DEMO_DIR "/../scripts/make-demo-db.sh");
@@ -75,7 +75,7 @@ TEST_F(DemoDatabaseTest, MatchesMostInvoicesAndDiffersForAFew)
     TallyEngine tally(nfe, brazil);
     MemoryPane memo1, memo2;
     NoLabels labels;
-    RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     tally.Run(kInvoices, memo1, memo2, labels, dialogs);
     ASSERT_EQ(memo1.LineCount(), 12);
     const QStringList duplicates = memo2.Lines();

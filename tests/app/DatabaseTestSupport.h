@@ -1,9 +1,9 @@
 #pragma once
 // Support for the tests of the comparison with the sales database: real Firebird database
-// files made with isql-fb, scripted dialogs that record what the user would see, and an
+// files made with isql-fb, the shared fake of the dialogs, and an
 // environment that holds no credentials of the machine it runs on.
 #include "app/engine/TextPane.h"
-#include "app/engine/UserDialogs.h"
+#include "FakeDialogs.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -82,52 +82,10 @@ inline void CreateDatabase(const QString& path, const QString& statements)
     CreateDatabases({{path, statements}});
 }
 
-// Dialogs that answer the question as told and record every message, with the depth of
-// the wait cursor at the moment it was shown.
-class RecordingDialogs : public UserDialogs {
-public:
-    struct Message {
-        QString kind;  // "question", "inform", "error"
-        QString text;
-        QString caption;
-        int waitDepth;
-    };
-
-    explicit RecordingDialogs(bool answer = true) : answer_(answer) {}
-
-    bool AskYesNo(const QString& text, const QString& caption) override
-    {
-        messages.push_back({QStringLiteral("question"), text, caption, waitDepth});
-        return answer_;
-    }
-    void Inform(const QString& text, const QString& caption) override
-    {
-        messages.push_back({QStringLiteral("inform"), text, caption, waitDepth});
-    }
-    void ShowError(const QString& text, const QString& title) override
-    {
-        messages.push_back({QStringLiteral("error"), text, title, waitDepth});
-    }
-    void ProcessEvents() override {}
-    void BeginWait() override
-    {
-        ++waitDepth;
-        ++waitsBegun;
-    }
-    void EndWait() override { --waitDepth; }
-
-    std::vector<Message> messages;
-    int waitDepth = 0;
-    int waitsBegun = 0;
-
-private:
-    bool answer_;
-};
-
 // The right pane: remembers whether the wait cursor was on for every line appended.
 class WatchedPane : public MemoryPane {
 public:
-    explicit WatchedPane(const RecordingDialogs& dialogs) : dialogs_(dialogs) {}
+    explicit WatchedPane(const FakeDialogs& dialogs) : dialogs_(dialogs) {}
     void AppendLine(const QString& line) override
     {
         if (dialogs_.waitDepth <= 0)
@@ -137,7 +95,7 @@ public:
     bool appendedWithoutWait = false;
 
 private:
-    const RecordingDialogs& dialogs_;
+    const FakeDialogs& dialogs_;
 };
 
 // Sets or removes environment variables and puts the old values back on destruction.

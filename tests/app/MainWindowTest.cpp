@@ -1,3 +1,4 @@
+#include "FakeDialogs.h"
 #include "TestFolder.h"
 #include "app/gui/MainWindow.h"
 
@@ -15,21 +16,6 @@ using namespace tallora::testing;
 
 namespace {
 
-class ScriptedDialogs : public UserDialogs {
-public:
-    bool AskYesNo(const QString& text, const QString&) override
-    {
-        asked << text;
-        return false;
-    }
-    void Inform(const QString& text, const QString&) override { informed << text; }
-    void ShowError(const QString& text, const QString& title) override { errors << title + ": " + text; }
-    void ProcessEvents() override { QCoreApplication::processEvents(); }
-    void BeginWait() override {}
-    void EndWait() override {}
-    QStringList asked, informed, errors;
-};
-
 class ScriptedFiles : public FileDialogs {
 public:
     std::optional<QString> ChooseFolder(QWidget*, const QString& start) override
@@ -46,7 +32,8 @@ public:
 
 TEST(MainWindow, HasEveryControlWithItsNamePlaceCaptionAndTabOrder)
 {
-    ScriptedDialogs dialogs;
+    FakeDialogs dialogs(false);
+    dialogs.onPass = [] { QCoreApplication::processEvents(); };
     ScriptedFiles files;
     TFTalloraXML window(&dialogs, &files);
     EXPECT_EQ(window.windowTitle(), "Tallora XML");
@@ -99,7 +86,8 @@ TEST(MainWindow, TallyButtonFillsThePanesAndLabelsAndShowsFailures)
     TestFolder folder;
     const QString key = Key("001", "000000007");
     folder.WriteInvoices(key, Invoice(key, "1234.5"));
-    ScriptedDialogs dialogs;
+    FakeDialogs dialogs(false);
+    dialogs.onPass = [] { QCoreApplication::processEvents(); };
     ScriptedFiles files;
     TFTalloraXML window(&dialogs, &files);
     window.EdtCaminho->setText(folder.Path());
@@ -110,7 +98,7 @@ TEST(MainWindow, TallyButtonFillsThePanesAndLabelsAndShowsFailures)
     EXPECT_EQ(window.LblQtde->text(), "1");
     EXPECT_EQ(window.LblDuplicados->text(), "1");
     EXPECT_TRUE(window.LblValor->text().startsWith("R$ 1"));
-    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.Texts("error").isEmpty());
 
     // A line the user removes no longer counts; one typed by hand does.
     window.Memo1->setPlainText(key + "-typed ---------- x\n");
@@ -118,19 +106,20 @@ TEST(MainWindow, TallyButtonFillsThePanesAndLabelsAndShowsFailures)
     EXPECT_EQ(window.LblDuplicados->text(), "1");
 
     // Every completed run offers the comparison; a failed one does not.
-    EXPECT_EQ(dialogs.asked, QStringList(3, "Deseja comparar os registros com o banco de dados?"));
+    EXPECT_EQ(dialogs.Texts("question"), QStringList(3, "Deseja comparar os registros com o banco de dados?"));
     folder.Write("broken.xml", "<NFe><infNFe versao=\"4.00\"></infNFe></NFe>");
     QTest::mouseClick(window.BtnTallora, Qt::LeftButton);
-    EXPECT_EQ(dialogs.asked.size(), 3);
-    ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_EQ(dialogs.errors[0], QCoreApplication::applicationName() + ": " +
-                                     QString::fromUtf8("N\xC3\xA3o encontrei o atributo: Id."));
+    EXPECT_EQ(dialogs.Texts("question").size(), 3);
+    ASSERT_EQ(dialogs.Texts("error").size(), 1);
+    EXPECT_EQ(dialogs.messages.back().caption, QCoreApplication::applicationName());
+    EXPECT_EQ(dialogs.messages.back().text, QString::fromUtf8("N\xC3\xA3o encontrei o atributo: Id."));
     EXPECT_EQ(window.LblQtde->text(), "0");
 }
 
 TEST(MainWindow, BrowseButtonsFillTheFields)
 {
-    ScriptedDialogs dialogs;
+    FakeDialogs dialogs(false);
+    dialogs.onPass = [] { QCoreApplication::processEvents(); };
     ScriptedFiles files;
     TFTalloraXML window(&dialogs, &files);
     files.folder = "/tmp/chosen";

@@ -1,3 +1,4 @@
+#include "FakeDialogs.h"
 #include "TestFolder.h"
 #include "app/engine/AmountFormat.h"
 #include "app/engine/TallyEngine.h"
@@ -14,17 +15,6 @@ namespace {
 
 const QLocale kBrasil(QLocale::Portuguese, QLocale::Brazil);
 
-class NoDialogs : public UserDialogs {
-public:
-    bool AskYesNo(const QString&, const QString&) override { return false; }
-    void Inform(const QString&, const QString&) override {}
-    void ShowError(const QString&, const QString&) override {}
-    void ProcessEvents() override { ++passes; }
-    void BeginWait() override {}
-    void EndWait() override {}
-    int passes = 0;
-};
-
 class Labels : public ResultLabels {
 public:
     void Show(const QString& c, const QString& d, const QString& t) override { shown << (c + "|" + d + "|" + t); }
@@ -36,7 +26,7 @@ struct TallyFixture {
     TallyEngine engine{nfe, kBrasil};
     MemoryPane memo1, memo2;
     Labels labels;
-    NoDialogs dialogs;
+    FakeDialogs dialogs;
     TallyTotals Over(const QString& folder) { return engine.Run(folder, memo1, memo2, labels, dialogs); }
 };
 
