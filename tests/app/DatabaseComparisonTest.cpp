@@ -145,7 +145,7 @@ TEST_F(DatabaseComparisonTest, ReportsEveryLineWhoseRecordedTotalDiffers)
     EXPECT_EQ(dialogs.messages[0].caption, "Tallora XML");
     EXPECT_FALSE(memo2.appendedWithoutWait) << "look-ups ran without the wait cursor";
     EXPECT_EQ(dialogs.waitDepth, 0);
-    EXPECT_TRUE(comparison.IsConnected()) << "the connection stays open after the comparison";
+    EXPECT_FALSE(comparison.IsConnected()) << "the connection closes when the comparison ends";
 }
 
 TEST_F(DatabaseComparisonTest, PiecesOfTheLineAreDataNeverStatement)
@@ -280,7 +280,7 @@ TEST_F(DatabaseComparisonTest, EndsSilentlyWithoutAnswerOrDatabaseFile)
         EXPECT_EQ(comparison.Run(memo1, memo2, c.path, dialogs), c.outcome) << c.path.toStdString();
         ASSERT_EQ(dialogs.messages.size(), 1u) << "only the question: " << c.path.toStdString();
         EXPECT_EQ(dialogs.messages[0].kind, "question");
-        EXPECT_EQ(comparison.IsConnected(), c.outcome == O::Compared);
+        EXPECT_FALSE(comparison.IsConnected());
         EXPECT_EQ(memo2.LineCount(), c.outcome == O::Compared ? 1 : 0);
     }
 }
@@ -440,29 +440,32 @@ bool IsqlCanOpen(const QString& database, const QString& folder)
     return isql.waitForFinished(60000) && isql.exitStatus() == QProcess::NormalExit && isql.exitCode() == 0;
 }
 
-TEST_F(DatabaseComparisonTest, ConnectionStaysOpenUntilTheNextComparisonOrTheEnd)
+TEST_F(DatabaseComparisonTest, DatabaseFileIsFreeAgainAsSoonAsTheComparisonEnds)
 {
-    const QString first = Database(QStringLiteral("primeiro.fdb"), kIntegerTable);
-    const QString second = Database(QStringLiteral("segundo.fdb"), kIntegerTable);
-    MemoryPane memo1, memo2;
-    memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
-    {
-        DatabaseComparison comparison(kBrazil);
-        FakeDialogs dialogs;
-        ASSERT_EQ(comparison.Run(memo1, memo2, first, dialogs), DatabaseComparison::Outcome::Compared);
-        // The embedded engine holds the file while the connection is open.
-        EXPECT_FALSE(IsqlCanOpen(first, dir_.path()));
+    // The embedded engine holds the file while connected; the point-of-sale system (here
+    // isql-fb, another process) must be able to open it right after each comparison,
+    // however it ended, while the comparison object lives on.
+    const QString sales = Database(QStringLiteral("vendas.fdb"), kIntegerTable);
+    const QString noTable = Database(QStringLiteral("sem-tabela.fdb"), QStringLiteral("create table t (a integer);\n"));
+    DatabaseComparison comparison(kBrazil);
+    bool heldDuringComparison = true;
+    PaneWithAction memo1({ListingLine(AccessKey("001", "000001234"), "1,00")}, 0,
+                         [&] { heldDuringComparison = !IsqlCanOpen(sales, dir_.path()); });
+    MemoryPane memo2;
+    FakeDialogs dialogs;
+    ASSERT_EQ(comparison.Run(memo1, memo2, sales, dialogs), DatabaseComparison::Outcome::Compared);
+    EXPECT_TRUE(heldDuringComparison) << "the check below would prove nothing";
+    EXPECT_FALSE(comparison.IsConnected());
+    EXPECT_TRUE(IsqlCanOpen(sales, dir_.path())) << "held after a comparison";
 
-        ASSERT_EQ(comparison.Run(memo1, memo2, second, dialogs), DatabaseComparison::Outcome::Compared);
-        EXPECT_TRUE(IsqlCanOpen(first, dir_.path())) << "the next comparison closes the earlier connection";
-        EXPECT_FALSE(IsqlCanOpen(second, dir_.path()));
+    MemoryPane one;
+    one.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
+    EXPECT_THROW(comparison.Run(one, memo2, noTable, dialogs), Exception);
+    EXPECT_FALSE(comparison.IsConnected());
+    EXPECT_TRUE(IsqlCanOpen(noTable, dir_.path())) << "held after a failed comparison";
 
-        // Declining does not touch the open connection.
-        FakeDialogs no(false);
-        ASSERT_EQ(comparison.Run(memo1, memo2, first, no), DatabaseComparison::Outcome::Declined);
-        EXPECT_FALSE(IsqlCanOpen(second, dir_.path()));
-    }
-    EXPECT_TRUE(IsqlCanOpen(second, dir_.path())) << "the end of the object closes the connection";
+    // The next comparison connects anew.
+    EXPECT_EQ(comparison.Run(one, memo2, sales, dialogs), DatabaseComparison::Outcome::Compared);
 }
 
 TEST_F(DatabaseComparisonTest, UserNameFromEnvironmentOrSettingsFileReachesTheDatabase)

@@ -40,8 +40,10 @@
 //   the database file itself, so a second process cannot open a file that another
 //   process holds, whatever lock folder it uses ("Database already opened with engine
 //   instance, incompatible with current").
-// - The same file lock means that while this program is connected (the connection stays
-//   open after a comparison), no other process can open that database file.
+// - The same file lock means that while this program is connected no other process (the
+//   point-of-sale system, a server, a second tally) can open that database file. So the
+//   connection is closed as soon as a comparison ends, also when it fails; the next
+//   comparison connects anew.
 //
 // The statement
 // -------------
@@ -255,6 +257,11 @@ DatabaseComparison::Outcome DatabaseComparison::Run(const TextPane& memo1, TextP
         return Outcome::ConnectionFailed;
     }
 
+    // Closed however the comparison ends, so the database file is held no longer than needed.
+    struct CloseAtEnd {
+        DatabaseComparison& comparison;
+        ~CloseAtEnd() { comparison.Disconnect(); }
+    } closeAtEnd{*this};
     WaitCursor wait(dialogs);
     Compare(memo1, memo2);
     return Outcome::Compared;

@@ -8,8 +8,9 @@
 // value shown in the line (characters 80-99) gets "Valor diferente " and its number in
 // the right pane. The database is only read.
 //
-// The object owns the connection and the query. Both stay open after a comparison, until
-// the next comparison closes them or the object is destroyed.
+// The object owns the connection and the query. Both are open only while a comparison
+// runs: the embedded engine holds the database file exclusively while connected, and the
+// point-of-sale system must be able to open it again as soon as the comparison ends.
 #include "app/engine/TextPane.h"
 #include "app/engine/UserDialogs.h"
 
@@ -47,7 +48,7 @@ public:
     // throws tallora::Exception before any connection is made.
     Outcome Run(const TextPane& memo1, TextPane& memo2, const QString& databasePath, UserDialogs& dialogs);
 
-    // True while the connection of the last comparison is open.
+    // True while a comparison's connection is open (never after Run returns).
     bool IsConnected() const;
 
     // Opens the connection to the database with the comparison's rules and credentials,
