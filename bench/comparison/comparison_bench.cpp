@@ -44,8 +44,14 @@ namespace {
 class AlwaysYes : public tallora::UserDialogs {
 public:
     bool AskYesNo(const QString&, const QString&) override { return true; }
-    void Inform(const QString& text, const QString&) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void ShowError(const QString& text, const QString&) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void Inform(const QString& text, const QString&, const QString& detail) override
+    {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(text), qPrintable(detail));
+    }
+    void ShowError(const QString& text, const QString&, const QString& detail) override
+    {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(text), qPrintable(detail));
+    }
     void ProcessEvents() override {}
     void BeginWait() override {}
     void EndWait() override {}

@@ -295,7 +295,11 @@ TEST_F(DatabaseComparisonTest, FileThatIsNoDatabaseFailsToConnectWithOneMessage)
     const QString good = Database(QStringLiteral("vendas.fdb"), kIntegerTable);
 
     DatabaseComparison comparison(kBrazil);
-    for (const QString name : {"texto.fdb", "vazio.fdb", "pagina.fdb"}) {
+    // Firebird's reason comes with the message, as its detail.
+    const std::pair<QString, QString> files[] = {{"texto.fdb", "File size is less than expected"},
+                                                 {"vazio.fdb", "File size is less than expected"},
+                                                 {"pagina.fdb", "unsupported on-disk structure"}};
+    for (const auto& [name, reason] : files) {
         MemoryPane memo1, memo2;
         memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
         memo2.AppendLine(QStringLiteral("000000001"));
@@ -306,6 +310,8 @@ TEST_F(DatabaseComparisonTest, FileThatIsNoDatabaseFailsToConnectWithOneMessage)
         EXPECT_EQ(dialogs.messages[1].kind, "inform");
         EXPECT_EQ(dialogs.messages[1].text, "Falha na conexão com o banco de dados.");
         EXPECT_EQ(dialogs.messages[1].caption, "Tallora XML");
+        EXPECT_TRUE(dialogs.messages[1].detail.contains(reason)) << dialogs.messages[1].detail.toStdString();
+        EXPECT_TRUE(dialogs.messages[1].detail.contains(Path(name))) << dialogs.messages[1].detail.toStdString();
         EXPECT_EQ(dialogs.messages[1].waitDepth, 0) << "the message box comes after the wait cursor";
         EXPECT_EQ(memo2.Lines(), QStringList{QStringLiteral("000000001")});
         EXPECT_FALSE(comparison.IsConnected());

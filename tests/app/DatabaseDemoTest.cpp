@@ -115,7 +115,13 @@ TEST_F(DemoDatabaseTest, CommandLineComparesAndKeepsThePasswordToItself)
     const auto [failedOut, failedErr] = run(notADatabase, 1);
     EXPECT_EQ(failedOut.mid(0, 12), listing);
     EXPECT_TRUE(failedOut.filter(DatabaseComparison::kDifferentValue).isEmpty());
-    EXPECT_EQ(failedErr, DatabaseComparison::kConnectionFailed + QLatin1Char('\n'));
+    // The message, then Firebird's reason on the next line.
+    const QStringList errLines = failedErr.split(QLatin1Char('\n'));
+    ASSERT_EQ(errLines.size(), 3) << failedErr.toStdString();
+    EXPECT_EQ(errLines[0], DatabaseComparison::kConnectionFailed);
+    EXPECT_TRUE(errLines[1].contains(QStringLiteral("File size is less than expected"))) << failedErr.toStdString();
+    EXPECT_TRUE(errLines[1].contains(notADatabase)) << failedErr.toStdString();
+    EXPECT_EQ(errLines[2], QString());
 }
 
 } // namespace

@@ -18,6 +18,7 @@ public:
         QString kind;  // "question", "inform", "error"
         QString text;
         QString caption;
+        QString detail;
         int waitDepth;
     };
 
@@ -25,16 +26,16 @@ public:
 
     bool AskYesNo(const QString& text, const QString& caption) override
     {
-        messages.push_back({QStringLiteral("question"), text, caption, waitDepth});
+        messages.push_back({QStringLiteral("question"), text, caption, QString(), waitDepth});
         return answer_;
     }
-    void Inform(const QString& text, const QString& caption) override
+    void Inform(const QString& text, const QString& caption, const QString& detail) override
     {
-        messages.push_back({QStringLiteral("inform"), text, caption, waitDepth});
+        messages.push_back({QStringLiteral("inform"), text, caption, detail, waitDepth});
     }
-    void ShowError(const QString& text, const QString& title) override
+    void ShowError(const QString& text, const QString& title, const QString& detail) override
     {
-        messages.push_back({QStringLiteral("error"), text, title, waitDepth});
+        messages.push_back({QStringLiteral("error"), text, title, detail, waitDepth});
     }
     void ProcessEvents() override
     {

@@ -26,8 +26,9 @@ class ConsoleDialogs : public UserDialogs {
 public:
     explicit ConsoleDialogs(bool compare) : compare_(compare), progress_(::isatty(STDERR_FILENO) == 1) {}
     bool AskYesNo(const QString&, const QString&) override { return compare_; }
-    void Inform(const QString& text, const QString&) override { pending_ << text; }
-    void ShowError(const QString& text, const QString&) override { pending_ << text; }
+    // The text, and the detail on the next line.
+    void Inform(const QString& text, const QString&, const QString& detail) override { Keep(text, detail); }
+    void ShowError(const QString& text, const QString&, const QString& detail) override { Keep(text, detail); }
     // Called once before each file: on a terminal, the count of files read so far.
     void ProcessEvents() override
     {
@@ -47,6 +48,12 @@ public:
     }
 
 private:
+    void Keep(const QString& text, const QString& detail)
+    {
+        pending_ << text;
+        if (!detail.isEmpty())
+            pending_ << detail;
+    }
     bool compare_;
     bool progress_;
     int files_ = 0;
@@ -137,7 +144,7 @@ int Tally(const QStringList& arguments)
         engine.Run(folder, memo1, memo2, labels, dialogs);
     } catch (const std::exception& failure) {
         PrintTally(memo1, memo2, labels, json, false);
-        dialogs.ShowError(ErrorBoxText(failure), QString());
+        dialogs.ShowError(ErrorBoxText(failure), QString(), QString());
         dialogs.Flush();
         return ExitFailure;
     }
@@ -149,7 +156,7 @@ int Tally(const QStringList& arguments)
             outcome = comparison.Run(memo1, memo2, database, dialogs);
         } catch (const std::exception& failure) {
             PrintTally(memo1, memo2, labels, json, true);
-            dialogs.ShowError(ErrorBoxText(failure), QString());
+            dialogs.ShowError(ErrorBoxText(failure), QString(), QString());
             dialogs.Flush();
             return ExitFailure;
         }

@@ -104,6 +104,9 @@ const QString DatabaseComparison::kQuestion = QStringLiteral("Deseja comparar os
 const QString DatabaseComparison::kCaption = QStringLiteral("Tallora XML");
 const QString DatabaseComparison::kConnectionFailed = QStringLiteral("Falha na conexão com o banco de dados.");
 const QString DatabaseComparison::kDifferentValue = QStringLiteral("Valor diferente ");
+const QString DatabaseComparison::kReadOnlyFile = QStringLiteral(
+    "O arquivo do banco de dados é somente leitura para este usuário; o Firebird precisa "
+    "poder gravá-lo mesmo para consultar.");
 
 void DatabaseComparison::PrepareEmbeddedEngine()
 {
@@ -172,6 +175,20 @@ void DatabaseComparison::Disconnect()
         ADConnectionXML.close();
 }
 
+// Why connecting failed, as the user reads it under "Falha na conexão com o banco de
+// dados.": Firebird's own message, after a sentence of ours where Firebird's hides the
+// cause. The embedded engine opens a database file for writing even to read it, so a file
+// this user may only read fails with "no permission for read-write access".
+QString DatabaseComparison::FailureReason(const QSqlError& error, const QString& localFile)
+{
+    QString reason = error.databaseText().trimmed();
+    if (reason.isEmpty())
+        reason = error.text().trimmed();
+    if (!localFile.isEmpty() && ::access(QFile::encodeName(localFile).constData(), W_OK) != 0)
+        reason = kReadOnlyFile + QLatin1Char('\n') + reason;
+    return reason;
+}
+
 bool DatabaseComparison::Connect(const QString& databasePath)
 {
     // Read before anything changes: an unusable settings file stops here with its message.
@@ -189,7 +206,10 @@ bool DatabaseComparison::Connect(const QString& databasePath)
     const bool opened = ADConnectionXML.open();
     // The open connection no longer needs the password; nobody can read it back.
     ADConnectionXML.setPassword(QString());
-    return opened && ADConnectionXML.isOpen();
+    if (opened && ADConnectionXML.isOpen())
+        return true;
+    failureReason_ = FailureReason(ADConnectionXML.lastError(), ADConnectionXML.databaseName());
+    return false;
 }
 
 void DatabaseComparison::Compare(const TextPane& memo1, TextPane& memo2)
@@ -253,7 +273,7 @@ DatabaseComparison::Outcome DatabaseComparison::Run(const TextPane& memo1, TextP
         connected = Connect(databasePath);
     }
     if (!connected) {
-        dialogs.Inform(kConnectionFailed, kCaption);
+        dialogs.Inform(kConnectionFailed, kCaption, failureReason_);
         return Outcome::ConnectionFailed;
     }
 

@@ -21,6 +21,7 @@
 
 #include <memory>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace tallora {
@@ -72,13 +73,17 @@ public:
     static const QString kCaption;
     static const QString kConnectionFailed;
     static const QString kDifferentValue;
+    // First line of the reason when the database file cannot be written by this user.
+    static const QString kReadOnlyFile;
 
 private:
     void Disconnect();
+    static QString FailureReason(const QSqlError& error, const QString& localFile);
     void Compare(const TextPane& memo1, TextPane& memo2);
 
     QLocale locale_;
     QString connectionName_;
+    QString failureReason_;  // why the last connection failed
     QSqlDatabase ADConnectionXML;          // the connection
     std::unique_ptr<QSqlQuery> ADQVazio;   // the look-up query
 };

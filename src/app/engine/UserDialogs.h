@@ -12,10 +12,11 @@ public:
     virtual ~UserDialogs() = default;
     // Modal question with a question icon and the buttons Yes and No; true for Yes.
     virtual bool AskYesNo(const QString& text, const QString& caption) = 0;
-    // Modal message with an information icon and an OK button.
-    virtual void Inform(const QString& text, const QString& caption) = 0;
-    // Modal error box (critical icon) titled with the application title.
-    virtual void ShowError(const QString& text, const QString& title) = 0;
+    // Modal message with an information icon and an OK button. A detail that is not
+    // empty (why it happened, which file) is shown below the text.
+    virtual void Inform(const QString& text, const QString& caption, const QString& detail) = 0;
+    // Modal error box (critical icon) titled with the application title; a detail as above.
+    virtual void ShowError(const QString& text, const QString& title, const QString& detail) = 0;
     // Lets the event loop handle pending events once (repaint, clicks, keys).
     virtual void ProcessEvents() = 0;
     // Wait cursor on and off, while the database works.

@@ -162,7 +162,7 @@ void TFTalloraXML::BtnTalloraClick()
         engine_->Run(EdtCaminho->text(), *memo1Pane_, *memo2Pane_, *this, *dialogs_);
         comparison_->Run(*memo1Pane_, *memo2Pane_, EdtBase->text(), *dialogs_);
     } catch (const std::exception& failure) {
-        dialogs_->ShowError(ErrorBoxText(failure), QCoreApplication::applicationName());
+        dialogs_->ShowError(ErrorBoxText(failure), QCoreApplication::applicationName(), QString());
     }
 }
 

@@ -14,14 +14,27 @@ bool WidgetDialogs::AskYesNo(const QString& text, const QString& caption)
     return QMessageBox::question(parent_, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void WidgetDialogs::Inform(const QString& text, const QString& caption)
+namespace {
+
+// A modal box with the text as its message and the detail as its informative text.
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+             const QString& detail)
 {
-    QMessageBox::information(parent_, caption, text, QMessageBox::Ok);
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setInformativeText(detail);
+    box.exec();
 }
 
-void WidgetDialogs::ShowError(const QString& text, const QString& title)
+} // namespace
+
+void WidgetDialogs::Inform(const QString& text, const QString& caption, const QString& detail)
 {
-    QMessageBox::critical(parent_, title, text, QMessageBox::Ok);
+    ShowBox(parent_, QMessageBox::Information, caption, text, detail);
+}
+
+void WidgetDialogs::ShowError(const QString& text, const QString& title, const QString& detail)
+{
+    ShowBox(parent_, QMessageBox::Critical, title, text, detail);
 }
 
 void WidgetDialogs::ProcessEvents() { QCoreApplication::processEvents(); }

@@ -12,8 +12,8 @@ class WidgetDialogs : public UserDialogs {
 public:
     explicit WidgetDialogs(QWidget* parent) : parent_(parent) {}
     bool AskYesNo(const QString& text, const QString& caption) override;
-    void Inform(const QString& text, const QString& caption) override;
-    void ShowError(const QString& text, const QString& title) override;
+    void Inform(const QString& text, const QString& caption, const QString& detail) override;
+    void ShowError(const QString& text, const QString& title, const QString& detail) override;
     void ProcessEvents() override;
     void BeginWait() override;
     void EndWait() override;
