@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-ibase
-  firebird3.0-server-core firebird3.0-utils
+  firebird3.0-server-core firebird3.0-server firebird3.0-utils
   libgtest-dev libgmock-dev nlohmann-json3-dev libpugixml-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool imagemagick fonts-wine fonts-liberation2 python3 hyperfine

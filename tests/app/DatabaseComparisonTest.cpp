@@ -1,10 +1,12 @@
 // The comparison with the sales database, on real Firebird database files that each test
 // creates with isql-fb and that the comparison opens through the embedded engine.
 #include "app/db/DatabaseComparison.h"
+#include "app/db/DatabaseLocation.h"
 #include "app/db/DatabaseSettings.h"
 #include "util/Excecoes.h"
 
 #include "DatabaseTestSupport.h"
+#include "FirebirdServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -472,6 +474,127 @@ TEST_F(DatabaseComparisonTest, DatabaseFileIsFreeAgainAsSoonAsTheComparisonEnds)
 
     // The next comparison connects anew.
     EXPECT_EQ(comparison.Run(one, memo2, sales, dialogs), DatabaseComparison::Outcome::Compared);
+}
+
+TEST_F(DatabaseComparisonTest, FieldTextIsALocalFileAConnectionStringOrNothing)
+{
+    // Local paths with a colon that name a file stay local files, never network addresses.
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("loja 10:00")));
+    const QString colonFile = Path(QStringLiteral("loja 10:00/vendas.fdb"));
+    testing::WriteFile(colonFile, "x", testing::kOwnerOnly);
+    testing::WriteFile(Path(QStringLiteral("4444:")), "x", testing::kOwnerOnly);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("pasta:1")));
+
+    using K = DatabaseLocation::Kind;
+    struct Case {
+        QString text;
+        K kind;
+        QString name;
+    };
+    const std::vector<Case> cases = {
+        {colonFile, K::LocalFile, colonFile},
+        {Path(QStringLiteral("4444:")), K::LocalFile, Path(QStringLiteral("4444:"))},
+        {QStringLiteral("/4444:/vendas.fdb"), K::None, {}},
+        {Path(QStringLiteral("pasta:1")), K::None, {}},
+        {Path(QStringLiteral("nao-existe.fdb")), K::None, {}},
+        {QString(), K::None, {}},
+        {QStringLiteral("servidor:/dados/vendas.fdb"), K::Server, QStringLiteral("servidor:/dados/vendas.fdb")},
+        {QStringLiteral("servidor/3051:vendas"), K::Server, QStringLiteral("servidor/3051:vendas")},
+        {QStringLiteral("192.168.0.10/gds_db:C:/dados/vendas.fdb"), K::Server,
+         QStringLiteral("192.168.0.10/gds_db:C:/dados/vendas.fdb")},
+        {QStringLiteral("[::1]/3050:/dados/vendas.fdb"), K::Server, QStringLiteral("[::1]/3050:/dados/vendas.fdb")},
+        {QStringLiteral("servidor:"), K::None, {}},
+        {QStringLiteral("./loja:vendas.fdb"), K::None, {}},
+    };
+    for (const Case& c : cases) {
+        const DatabaseLocation location = DatabaseLocation::Of(c.text);
+        EXPECT_EQ(location.kind, c.kind) << c.text.toStdString();
+        EXPECT_EQ(location.name, c.name) << c.text.toStdString();
+    }
+
+    // A path with a colon that names no file is no address either: nothing is shown, no
+    // connection is tried.
+    MemoryPane memo1, memo2;
+    memo1.AppendLine(ListingLine(AccessKey("001", "000001234"), "1,00"));
+    FakeDialogs dialogs;
+    DatabaseComparison comparison(kBrazil);
+    EXPECT_EQ(comparison.Run(memo1, memo2, QStringLiteral("/4444:/vendas.fdb"), dialogs),
+              DatabaseComparison::Outcome::NoDatabase);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(DatabaseComparisonTest, DatabaseServedByAFirebirdServerGivesTheSameResult)
+{
+    const QString sales = Database(QStringLiteral("vendas.fdb"), kIntegerTable + QStringLiteral(
+        "insert into tvendanfce values (1, 1234, 1, null, 1234.50);\n"
+        "insert into tvendanfce values (2, 1235, 1, null, 7.00);\n"));
+    MemoryPane memo1;
+    memo1.SetLines({ListingLine(AccessKey("001", "000001234"), "1.234,50"),
+                    ListingLine(AccessKey("001", "000001235"), "8,00"),
+                    ListingLine(AccessKey("001", "000001236"), "9,00")});
+    const QStringList expected = {Different("000001235"), Different("000001236")};
+    DatabaseComparison comparison(kBrazil);
+    {
+        MemoryPane memo2;
+        FakeDialogs dialogs;
+        ASSERT_EQ(comparison.Run(memo1, memo2, sales, dialogs), DatabaseComparison::Outcome::Compared);
+        ASSERT_EQ(memo2.Lines(), expected) << "on the embedded engine";
+    }
+
+    testing::FirebirdServer server;
+    ASSERT_EQ(server.Problem(), QString());
+    env_.Set("TALLORA_DB_SERVER", server.Address());
+    const QString connectionString = server.Address() + QLatin1Char(':') + sales;
+    struct Run {
+        DatabaseComparison::Outcome outcome;
+        QStringList memo2;
+        QString detail;
+    };
+    const auto compare = [&](const QString& database) {
+        MemoryPane memo2;
+        FakeDialogs dialogs;
+        const auto outcome = comparison.Run(memo1, memo2, database, dialogs);
+        return Run{outcome, memo2.Lines(), dialogs.messages.back().detail};
+    };
+
+    // Through the server by its connection string, as the command line's --database too.
+    Run viaString = compare(connectionString);
+    EXPECT_EQ(viaString.outcome, DatabaseComparison::Outcome::Compared) << viaString.detail.toStdString();
+    EXPECT_EQ(viaString.memo2, expected);
+
+    {
+        // The point-of-sale system works through the server, which then holds the file.
+        QSqlDatabase pointOfSale = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("pdv"));
+        pointOfSale.setDatabaseName(connectionString);
+        pointOfSale.setUserName(QStringLiteral("SYSDBA"));
+        pointOfSale.setPassword(QStringLiteral("masterkey"));
+        ASSERT_TRUE(pointOfSale.open()) << pointOfSale.lastError().text().toStdString();
+        ASSERT_FALSE(IsqlCanOpen(sales, dir_.path())) << "the embedded engine can still open the file";
+
+        // The local file, held by the server, is reached through it.
+        Run viaFile = compare(sales);
+        EXPECT_EQ(viaFile.outcome, DatabaseComparison::Outcome::Compared) << viaFile.detail.toStdString();
+        EXPECT_EQ(viaFile.memo2, expected);
+        EXPECT_TRUE(pointOfSale.isOpen());
+
+        // The server checks the password, and says so.
+        env_.Set("TALLORA_DB_PASSWORD", QStringLiteral("errada"));
+        Run wrongPassword = compare(sales);
+        EXPECT_EQ(wrongPassword.outcome, DatabaseComparison::Outcome::ConnectionFailed);
+        EXPECT_TRUE(wrongPassword.detail.contains(QStringLiteral("user name and password are not defined")))
+            << wrongPassword.detail.toStdString();
+        env_.Unset("TALLORA_DB_PASSWORD");
+
+        // A server that does not answer: both reasons are shown.
+        env_.Set("TALLORA_DB_SERVER", QStringLiteral("127.0.0.1/%1").arg(testing::FirebirdServer::FreePort()));
+        Run noServer = compare(sales);
+        EXPECT_EQ(noServer.outcome, DatabaseComparison::Outcome::ConnectionFailed);
+        EXPECT_TRUE(noServer.detail.contains(QStringLiteral("already opened"))) << noServer.detail.toStdString();
+        EXPECT_TRUE(noServer.detail.contains(QStringLiteral("Unable to complete network request")))
+            << noServer.detail.toStdString();
+        pointOfSale.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("pdv"));
 }
 
 TEST_F(DatabaseComparisonTest, UserNameFromEnvironmentOrSettingsFileReachesTheDatabase)

@@ -1,6 +1,7 @@
 #include "app/db/DatabaseComparison.h"
 
 #include "app/engine/AmountFormat.h"
+#include "app/db/DatabaseLocation.h"
 #include "app/db/DatabaseSettings.h"
 #include "util/Excecoes.h"
 
@@ -18,6 +19,9 @@
 
 // Connecting to a database file on this machine
 // ---------------------------------------------
+// (A Firebird connection string, HOST:PATH or HOST/PORT:PATH, goes as written to the
+// client library, which sends it to that server; see DatabaseLocation.)
+//
 // The database name is the file's absolute path, with no host: the Firebird client
 // library (libfbclient, through Qt's QIBASE driver) then skips its Remote provider and
 // opens the file with its embedded engine (the Engine12 provider of
@@ -40,6 +44,11 @@
 //   the database file itself, so a second process cannot open a file that another
 //   process holds, whatever lock folder it uses ("Database already opened with engine
 //   instance, incompatible with current").
+// - When a Firebird server of this machine holds the file (the point-of-sale system works
+//   through it), the embedded engine reports exactly that, and the comparison reaches the
+//   file through that server instead: DatabaseSettings::Server() (default "localhost")
+//   followed by ':' and the file's absolute path, with the user name and password of the
+//   settings, which the server does check.
 // - The same file lock means that while this program is connected no other process (the
 //   point-of-sale system, a server, a second tally) can open that database file. So the
 //   connection is closed as soon as a comparison ends, also when it fails; the next
@@ -104,6 +113,8 @@ const QString DatabaseComparison::kQuestion = QStringLiteral("Deseja comparar os
 const QString DatabaseComparison::kCaption = QStringLiteral("Tallora XML");
 const QString DatabaseComparison::kConnectionFailed = QStringLiteral("Falha na conexão com o banco de dados.");
 const QString DatabaseComparison::kDifferentValue = QStringLiteral("Valor diferente ");
+const QString DatabaseComparison::kServerUnreachable = QStringLiteral(
+    "O arquivo está aberto por um servidor Firebird, mas o servidor %1 não atendeu:");
 const QString DatabaseComparison::kReadOnlyFile = QStringLiteral(
     "O arquivo do banco de dados é somente leitura para este usuário; o Firebird precisa "
     "poder gravá-lo mesmo para consultar.");
@@ -189,17 +200,16 @@ QString DatabaseComparison::FailureReason(const QSqlError& error, const QString&
     return reason;
 }
 
-bool DatabaseComparison::Connect(const QString& databasePath)
+bool DatabaseComparison::Open(const QString& firebirdName, const DatabaseSettings& settings,
+                              const QString& localFile)
 {
-    // Read before anything changes: an unusable settings file stops here with its message.
-    const DatabaseSettings settings = DatabaseSettings::Load();
-
     Disconnect();
-    // Clear every parameter of an earlier comparison, then set this one's.
+    // Clear every parameter of an earlier attempt, then set this one's. The whole
+    // connection string goes in the database name: Firebird itself reads the host in it.
     ADConnectionXML.setHostName(QString());
     ADConnectionXML.setPort(-1);
     ADConnectionXML.setConnectOptions(QString());
-    ADConnectionXML.setDatabaseName(QFileInfo(databasePath).absoluteFilePath());
+    ADConnectionXML.setDatabaseName(firebirdName);
     ADConnectionXML.setUserName(settings.UserName());
     ADConnectionXML.setPassword(settings.Password());
 
@@ -208,7 +218,40 @@ bool DatabaseComparison::Connect(const QString& databasePath)
     ADConnectionXML.setPassword(QString());
     if (opened && ADConnectionXML.isOpen())
         return true;
-    failureReason_ = FailureReason(ADConnectionXML.lastError(), ADConnectionXML.databaseName());
+    lastError_ = ADConnectionXML.lastError();
+    failureReason_ = FailureReason(lastError_, localFile);
+    return false;
+}
+
+bool DatabaseComparison::Connect(const QString& databasePath)
+{
+    const DatabaseLocation location = DatabaseLocation::Of(databasePath);
+    if (location.kind == DatabaseLocation::Kind::None) {
+        failureReason_ = QStringLiteral("\"%1\" não é um arquivo de banco de dados nem o endereço de um servidor.")
+                             .arg(databasePath);
+        return false;
+    }
+    return ConnectTo(location);
+}
+
+bool DatabaseComparison::ConnectTo(const DatabaseLocation& location)
+{
+    // Read before anything changes: an unusable settings file stops here with its message.
+    const DatabaseSettings settings = DatabaseSettings::Load();
+    if (location.kind == DatabaseLocation::Kind::Server)
+        return Open(location.name, settings, QString());
+
+    if (Open(location.name, settings, location.name))
+        return true;
+    // A server on this machine holds the file (the embedded engine cannot share it): the
+    // database is reached through that server, as the point-of-sale system reaches it.
+    if (!lastError_.databaseText().contains(QLatin1String("already opened with engine instance")))
+        return false;
+    const QString heldReason = failureReason_;
+    if (Open(settings.Server() + QLatin1Char(':') + location.name, settings, QString()))
+        return true;
+    failureReason_ = heldReason + QLatin1Char('\n') + kServerUnreachable.arg(settings.Server()) +
+                     QLatin1Char('\n') + failureReason_;
     return false;
 }
 
@@ -261,16 +304,15 @@ DatabaseComparison::Outcome DatabaseComparison::Run(const TextPane& memo1, TextP
 {
     if (!dialogs.AskYesNo(kQuestion, kCaption))
         return Outcome::Declined;
-    if (databasePath.isEmpty())
-        return Outcome::NoDatabase;
-    // A folder does not count; a link counts as the file it points to.
-    if (!QFileInfo(databasePath).isFile())
+    // Empty, a folder or a missing file: a silent end. A link counts as its file.
+    const DatabaseLocation location = DatabaseLocation::Of(databasePath);
+    if (location.kind == DatabaseLocation::Kind::None)
         return Outcome::NoDatabase;
 
     bool connected;
     {
         WaitCursor wait(dialogs);
-        connected = Connect(databasePath);
+        connected = ConnectTo(location);
     }
     if (!connected) {
         dialogs.Inform(kConnectionFailed, kCaption, failureReason_);

@@ -16,15 +16,18 @@
 
 #include <QLocale>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
 
-class QSqlError;
 class QSqlQuery;
 
 namespace tallora {
+
+struct DatabaseLocation;
+class DatabaseSettings;
 
 class DatabaseComparison {
 public:
@@ -42,7 +45,8 @@ public:
     DatabaseComparison(const DatabaseComparison&) = delete;
     DatabaseComparison& operator=(const DatabaseComparison&) = delete;
 
-    // The comparison: asks the user, checks the database path, connects with the
+    // The comparison: asks the user, checks the database path (a local file or a Firebird
+    // connection string, see DatabaseLocation), connects with the
     // credentials of DatabaseSettings::Load() and looks up every line of memo1, appending
     // to memo2. A failure while a line is looked up throws tallora::Exception with the
     // database's message; what was appended to memo2 stays. An unusable settings file
@@ -52,11 +56,14 @@ public:
     // True while a comparison's connection is open (never after Run returns).
     bool IsConnected() const;
 
-    // Opens the connection to the database with the comparison's rules and credentials,
-    // for another reader of the sales (the month-end check). False when it cannot be
-    // opened; an unusable settings file throws tallora::Exception.
+    // Opens the connection to the database (a local file or a connection string, see
+    // DatabaseLocation) with the comparison's rules and credentials, for another reader of
+    // the sales (the month-end check). False when it cannot be opened (FailureDetail()
+    // says why); an unusable settings file throws tallora::Exception.
     bool Connect(const QString& databasePath);
     QSqlDatabase& Connection() { return ADConnectionXML; }
+    // Why the last connection failed, as Firebird (and, where it helps, this program) says.
+    const QString& FailureDetail() const { return failureReason_; }
 
     // The text a database value is compared as: a number in the listing's amount format
     // (Brazilian settings: 1.234,50), a null value as empty text, any other value (a text
@@ -75,15 +82,20 @@ public:
     static const QString kDifferentValue;
     // First line of the reason when the database file cannot be written by this user.
     static const QString kReadOnlyFile;
+    // Before the reasons when the file is held by a server that could not be reached.
+    static const QString kServerUnreachable;
 
 private:
     void Disconnect();
+    bool ConnectTo(const DatabaseLocation& location);
+    bool Open(const QString& firebirdName, const DatabaseSettings& settings, const QString& localFile);
     static QString FailureReason(const QSqlError& error, const QString& localFile);
     void Compare(const TextPane& memo1, TextPane& memo2);
 
     QLocale locale_;
     QString connectionName_;
     QString failureReason_;  // why the last connection failed
+    QSqlError lastError_;
     QSqlDatabase ADConnectionXML;          // the connection
     std::unique_ptr<QSqlQuery> ADQVazio;   // the look-up query
 };

@@ -19,6 +19,7 @@ namespace {
 
 const char* const kUserVariable = "TALLORA_DB_USER";
 const char* const kPasswordVariable = "TALLORA_DB_PASSWORD";
+const char* const kServerVariable = "TALLORA_DB_SERVER";
 const char* const kSettingsVariable = "TALLORA_DB_SETTINGS";
 
 [[noreturn]] void Fail(const QString& message)
@@ -41,6 +42,7 @@ std::optional<QString> FromEnvironment(const char* name)
 struct FileValues {
     std::optional<QString> userName;
     std::optional<QString> password;
+    std::optional<QString> server;
 };
 
 // Reads the settings file. The permission check is made on the open file, so the
@@ -88,10 +90,13 @@ FileValues ReadSettingsFile(const QString& path, bool mustExist)
             values.userName = value;
         else if (key == QLatin1String("password"))
             values.password = value;
+        else if (key == QLatin1String("server") && !value.isEmpty())
+            values.server = value;
         else
             // The line itself is not repeated: it may be a password written without its key.
             Fail(QStringLiteral("A linha %1 do arquivo de configuração do banco de dados %2 não foi entendida; "
-                                "as linhas aceitas são \"user = NOME\" e \"password = SENHA\".")
+                                "as linhas aceitas são \"user = NOME\", \"password = SENHA\" e "
+                                "\"server = SERVIDOR[/PORTA]\".")
                      .arg(i + 1)
                      .arg(Quoted(path)));
     }
@@ -101,7 +106,9 @@ FileValues ReadSettingsFile(const QString& path, bool mustExist)
 } // namespace
 
 DatabaseSettings::DatabaseSettings()
-    : userName_(QString::fromLatin1(kDefaultUserName)), password_(QString::fromLatin1(kDefaultPassword))
+    : userName_(QString::fromLatin1(kDefaultUserName)),
+      password_(QString::fromLatin1(kDefaultPassword)),
+      server_(QString::fromLatin1(kDefaultServer))
 {
 }
 
@@ -133,6 +140,10 @@ DatabaseSettings DatabaseSettings::Load()
         settings.password_ = *password;
     else if (file.password)
         settings.password_ = *file.password;
+    if (const QString server = qEnvironmentVariable(kServerVariable); !server.isEmpty())
+        settings.server_ = server;
+    else if (file.server)
+        settings.server_ = *file.server;
     return settings;
 }
 
