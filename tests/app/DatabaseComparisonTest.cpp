@@ -521,6 +521,24 @@ TEST_F(DatabaseComparisonTest, FieldTextIsALocalFileAConnectionStringOrNothing)
     EXPECT_EQ(comparison.Run(memo1, memo2, QStringLiteral("/4444:/vendas.fdb"), dialogs),
               DatabaseComparison::Outcome::NoDatabase);
     EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    // A database file in a folder with a colon opens as that file, through the embedded
+    // engine, and holds it exclusively while the comparison runs.
+    QFile::remove(colonFile);
+    const QString plain = Database(QStringLiteral("vendas.fdb"), kIntegerTable +
+        QStringLiteral("insert into tvendanfce values (1, 1234, 1, null, 2.00);\n"));
+    ASSERT_TRUE(QFile::rename(plain, colonFile));
+    bool held = false;
+    PaneWithAction lines({ListingLine(AccessKey("001", "000001234"), "1,00")}, 0,
+                         [&] { held = !IsqlCanOpen(Path(QStringLiteral("aqui.fdb")), dir_.path()); });
+    // isql-fb, like any Firebird program, reaches the file only under a colon-free name.
+    ASSERT_EQ(::link(QFile::encodeName(colonFile).constData(), QFile::encodeName(Path(QStringLiteral("aqui.fdb"))).constData()), 0);
+    FakeDialogs again;
+    EXPECT_EQ(comparison.Run(lines, memo2, colonFile, again), DatabaseComparison::Outcome::Compared)
+        << again.messages.back().detail.toStdString();
+    EXPECT_EQ(memo2.Lines(), QStringList{Different("000001234")});
+    EXPECT_TRUE(held) << "the file was not held while compared";
+    EXPECT_TRUE(IsqlCanOpen(Path(QStringLiteral("aqui.fdb")), dir_.path())) << "held after the comparison";
 }
 
 TEST_F(DatabaseComparisonTest, DatabaseServedByAFirebirdServerGivesTheSameResult)

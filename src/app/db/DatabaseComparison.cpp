@@ -49,6 +49,8 @@
 //   file through that server instead: DatabaseSettings::Server() (default "localhost")
 //   followed by ':' and the file's absolute path, with the user name and password of the
 //   settings, which the server does check.
+// - A path with a colon is given to the engine under a colon-free hard link (see
+//   ColonFreeName): Firebird would read the part before the colon as a server.
 // - The same file lock means that while this program is connected no other process (the
 //   point-of-sale system, a server, a second tally) can open that database file. So the
 //   connection is closed as soon as a comparison ends, also when it fails; the next
@@ -184,6 +186,7 @@ void DatabaseComparison::Disconnect()
     }
     if (ADConnectionXML.isOpen())
         ADConnectionXML.close();
+    colonFreeName_.Release();
 }
 
 // Why connecting failed, as the user reads it under "Falha na conexão com o banco de
@@ -203,7 +206,8 @@ QString DatabaseComparison::FailureReason(const QSqlError& error, const QString&
 bool DatabaseComparison::Open(const QString& firebirdName, const DatabaseSettings& settings,
                               const QString& localFile)
 {
-    Disconnect();
+    if (ADConnectionXML.isOpen())
+        ADConnectionXML.close();
     // Clear every parameter of an earlier attempt, then set this one's. The whole
     // connection string goes in the database name: Firebird itself reads the host in it.
     ADConnectionXML.setHostName(QString());
@@ -238,10 +242,18 @@ bool DatabaseComparison::ConnectTo(const DatabaseLocation& location)
 {
     // Read before anything changes: an unusable settings file stops here with its message.
     const DatabaseSettings settings = DatabaseSettings::Load();
+    Disconnect();
     if (location.kind == DatabaseLocation::Kind::Server)
         return Open(location.name, settings, QString());
 
-    if (Open(location.name, settings, location.name))
+    QString localName;
+    try {
+        localName = colonFreeName_.For(location.name);
+    } catch (const Exception& failure) {
+        failureReason_ = QString::fromUtf8(failure.what());
+        return false;
+    }
+    if (Open(localName, settings, location.name))
         return true;
     // A server on this machine holds the file (the embedded engine cannot share it): the
     // database is reached through that server, as the point-of-sale system reaches it.

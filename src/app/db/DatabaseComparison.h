@@ -12,6 +12,7 @@
 // runs: the embedded engine holds the database file exclusively while connected, and the
 // point-of-sale system must be able to open it again as soon as the comparison ends.
 #include "app/engine/TextPane.h"
+#include "app/db/ColonFreeName.h"
 #include "app/engine/UserDialogs.h"
 
 #include <QLocale>
@@ -96,6 +97,7 @@ private:
     QString connectionName_;
     QString failureReason_;  // why the last connection failed
     QSqlError lastError_;
+    ColonFreeName colonFreeName_;  // the link of a local path with a colon, while connected
     QSqlDatabase ADConnectionXML;          // the connection
     std::unique_ptr<QSqlQuery> ADQVazio;   // the look-up query
 };
