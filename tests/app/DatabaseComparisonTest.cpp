@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -763,6 +764,45 @@ TEST_F(DatabaseComparisonTest, RefusesASettingsFileOthersCanReadWithoutShowingTh
     EXPECT_FALSE(comparison.IsConnected());
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.waitDepth, 0);
+}
+
+TEST_F(DatabaseComparisonTest, SettingsFileMustBeARegularFileOfAtMost64KB)
+{
+    const QString fifo = Path(QStringLiteral("fifo.conf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = Path(QStringLiteral("pasta.conf"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, testing::kOwnerOnly | QFile::ExeOwner));
+    const QString large = Path(QStringLiteral("grande.conf"));
+    const QByteArray comment = "# " + QByteArray(97, 'x') + "\n";
+    testing::WriteFile(large, comment.repeated(655) + "user = caixa\n", testing::kOwnerOnly);  // 65,513 bytes
+    const QString tooLarge = Path(QStringLiteral("grande-demais.conf"));
+    testing::WriteFile(tooLarge, comment.repeated(656), testing::kOwnerOnly);                   // 65,600 bytes
+
+    struct Case {
+        QString file;
+        QString expected;  // a piece of the message; empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {fifo, QStringLiteral("não é um arquivo comum")},
+        {folder, QStringLiteral("não é um arquivo comum")},
+        {tooLarge, QStringLiteral("mais de 64 KB")},
+        {large, {}},
+    };
+    for (const Case& c : cases) {
+        EnvironmentGuard env;
+        env.Set("TALLORA_DB_SETTINGS", c.file);
+        std::string message;
+        try {
+            EXPECT_EQ(DatabaseSettings::Load().UserName(), "caixa");
+        } catch (const Exception& failure) {
+            message = failure.what();
+        }
+        if (c.expected.isEmpty())
+            EXPECT_EQ(message, "") << c.file.toStdString();
+        else
+            EXPECT_NE(message.find(c.expected.toStdString()), std::string::npos) << c.file.toStdString() << ": " << message;
+    }
 }
 
 // Everything the process writes to its standard output and error while it lives,

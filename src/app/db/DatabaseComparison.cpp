@@ -3,6 +3,7 @@
 #include "app/engine/AmountFormat.h"
 #include "app/db/DatabaseLocation.h"
 #include "app/db/DatabaseSettings.h"
+#include "app/db/PrivateFolder.h"
 #include "util/Excecoes.h"
 
 #include <QByteArray>
@@ -39,8 +40,10 @@
 //   attach with "operating system directive access failed - Permission denied -
 //   /tmp/firebird/". Root is never refused. So when the default folder exists and this
 //   user cannot use it, and FIREBIRD_LOCK is not set, FIREBIRD_LOCK is pointed to a folder
-//   of this user ($XDG_RUNTIME_DIR/firebird, else <temp>/firebird-<uid>), which the engine
-//   creates. This is safe: with the default ServerMode (Super) each engine instance locks
+//   of this user ($XDG_RUNTIME_DIR/firebird, else <temp>/firebird-<uid>). Before the first
+//   connection that folder is created by this program (mode 0700) or checked: one that
+//   belongs to another user or that others may write is refused with a message (see
+//   PrivateFolder), since its owner could read or forge the engine's locks. This is safe: with the default ServerMode (Super) each engine instance locks
 //   the database file itself, so a second process cannot open a file that another
 //   process holds, whatever lock folder it uses ("Database already opened with engine
 //   instance, incompatible with current").
@@ -136,7 +139,14 @@ void DatabaseComparison::PrepareEmbeddedEngine()
                                    ? runtime + QStringLiteral("/firebird")
                                    : QDir::tempPath() + QStringLiteral("/firebird-") + QString::number(::getuid());
         qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+        PrivateLockFolder() = folder;
     });
+}
+
+QString& DatabaseComparison::PrivateLockFolder()
+{
+    static QString folder;
+    return folder;
 }
 
 DatabaseComparison::DatabaseComparison(QLocale locale)
@@ -246,6 +256,8 @@ bool DatabaseComparison::ConnectTo(const DatabaseLocation& location)
     if (location.kind == DatabaseLocation::Kind::Server)
         return Open(location.name, settings, QString());
 
+    if (!PrivateLockFolder().isEmpty())
+        EnsurePrivateFolder(PrivateLockFolder());  // a refusal is the caller's failure to show
     QString localName;
     try {
         localName = colonFreeName_.For(location.name);

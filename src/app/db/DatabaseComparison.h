@@ -72,10 +72,13 @@ public:
     static QString ValueText(const QVariant& value, const QLocale& locale);
 
     // Makes the embedded Firebird engine usable by the current user: points FIREBIRD_LOCK
-    // to a lock folder of this user when the shared one belongs to another (see the .cpp).
+    // to a lock folder of this user when the shared one belongs to another (see the .cpp);
+    // Run creates or checks that folder and throws when it is not this user's own.
     // The constructor calls it; programs that start isql-fb or open databases through the
     // same driver before a comparison call it first, so that all share one lock folder.
     static void PrepareEmbeddedEngine();
+    // The lock folder of this user that PrepareEmbeddedEngine chose; empty when none.
+    static QString& PrivateLockFolder();
 
     static const QString kQuestion;
     static const QString kCaption;
