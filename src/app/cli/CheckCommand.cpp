@@ -6,6 +6,7 @@
 #include "app/engine/Reconciliation.h"
 #include "app/engine/TallyEngine.h"
 #include "app/db/DatabaseComparison.h"
+#include "app/db/DatabaseLocation.h"
 #include "app/db/SalesCheck.h"
 
 #include <QDir>
@@ -352,7 +353,7 @@ int RunCheck(const QStringList& arguments)
     }
     if (folder.isNull())
         return UsageError(QStringLiteral("check needs a folder: talloraxml check FOLDER"), kCheckHelp);
-    if (hasDatabase && !QFileInfo(database).isFile())
+    if (hasDatabase && DatabaseLocation::Of(database).kind == DatabaseLocation::Kind::None)
         return UsageError(QStringLiteral("--database: '%1' is not a database file").arg(database), kCheckHelp);
     const QFileInfo info(folder);
     if (!info.exists() || !info.isDir()) {
@@ -380,6 +381,7 @@ int RunCheck(const QStringList& arguments)
             DatabaseComparison sales;
             if (!sales.Connect(database)) {
                 WriteLine(stderr, DatabaseComparison::kConnectionFailed);
+                WriteLine(stderr, sales.FailureDetail());
                 return ExitFailure;
             }
             CompareWithSales(report, sales.Connection());
