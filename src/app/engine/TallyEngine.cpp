@@ -4,6 +4,10 @@
 #include "app/engine/FolderSearch.h"
 #include "nfe/TalloraNFe.h"
 
+#include <QFile>
+
+#include <new>
+
 namespace tallora {
 
 TallyEngine::TallyEngine(TTalloraNFe& nfe, QLocale locale) : nfe_(nfe), locale_(std::move(locale)) {}
@@ -22,12 +26,21 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
     // ten-thousandths counts scaled back, and stored as a double after each step.
     labels.Show(QStringLiteral("0"), QStringLiteral("0"), FormatTotal(0.0, locale_));
 
+    skipped_.clear();
     FolderSearch search(folder);
     TNotasFiscais& documents = nfe_.NotasFiscais();
     while (auto file = search.Next()) {
         dialogs.ProcessEvents();
         documents.Clear();
-        documents.LoadFromFile(file->path, false);
+        try {
+            documents.LoadFromFile(file->path, false);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& failure) {
+            throw TallyFailure(QFile::decodeName(file->path.c_str()), failure.what());
+        }
+        if (documents.Count() == 0)
+            skipped_ << file->name;
 
         const QString number = file->name.mid(25, 9);
         const QString key = DuplicateIndex::KeyOf(file->name);
