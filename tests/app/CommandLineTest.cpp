@@ -8,7 +8,11 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace tallora::testing;
 
@@ -219,4 +223,39 @@ TEST(TallyCommand, AResultTooLargeForMemoryEndsWithAMessage)
         EXPECT_EQ(result.status, 1) << "ended by a signal instead of a message";
         EXPECT_TRUE(result.err.contains("talloraxml: not enough memory for the result")) << result.err.toStdString();
     }
+}
+
+TEST(TallyCommand, TheListingStreamsOutBeforeTheComparisonEnds)
+{
+    // A "server" that accepts connections and never answers keeps the comparison waiting;
+    // the listing must already be out by then, in text and in JSON.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 16), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const QString silentServer = QStringLiteral("127.0.0.1/%1:/vendas.fdb").arg(ntohs(address.sin_port));
+
+    TestFolder folder;
+    for (int number = 1; number <= 200; ++number) {
+        const QString key = Key("001", QStringLiteral("%1").arg(number, 9, 10, QLatin1Char('0')));
+        folder.WriteInvoices(key, Invoice(key, "1"));
+    }
+    for (const QStringList& format : {QStringList{}, QStringList{"--json"}}) {
+        QProcess process;
+        process.start(TALLORA_EXECUTABLE, QStringList{"tally", folder.Path(), "--database", silentServer} + format);
+        QByteArray out;
+        for (int i = 0; i < 100 && out.count("-nfe.xml ---------- ") < 200; ++i) {
+            process.waitForReadyRead(200);
+            out += process.readAllStandardOutput();
+        }
+        EXPECT_EQ(out.count("-nfe.xml ---------- "), 200) << format.join(' ').toStdString() << ": " << out.toStdString();
+        EXPECT_FALSE(process.waitForFinished(1000)) << "the comparison should still be waiting";
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    ::close(listener);
 }

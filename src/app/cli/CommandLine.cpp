@@ -111,12 +111,14 @@ public:
         else
             WriteLine(stdout, Printable(line));
     }
+    // The listing is complete: out with it before the comparison, which may take long.
     void End()
     {
         if (json_)
             array_->End();
         else
             WriteLine(stdout, QStringLiteral("--"));
+        FlushOutput();
     }
 
 private:
