@@ -26,7 +26,6 @@
 #include "app/engine/TextPane.h"
 #include "app/engine/UserDialogs.h"
 #include "app/db/DatabaseComparison.h"
-#include "app/db/DatabaseLocation.h"
 #include "app/db/SalesCheck.h"
 
 #include <QCoreApplication>
@@ -51,8 +50,14 @@ namespace {
 class AlwaysYes : public tallora::UserDialogs {
 public:
     bool AskYesNo(const QString&, const QString&) override { return true; }
-    void Inform(const QString& text, const QString&, const QString&) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void ShowError(const QString& text, const QString&, const QString&) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void Inform(const QString& text, const QString&, const QString& detail) override
+    {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(text), qPrintable(detail));
+    }
+    void ShowError(const QString& text, const QString&, const QString& detail) override
+    {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(text), qPrintable(detail));
+    }
     void ProcessEvents() override {}
     void BeginWait() override {}
     void EndWait() override {}
@@ -288,8 +293,8 @@ int main(int argc, char** argv)
         timer.restart();
         try {
             DatabaseComparison connection(brazil);
-            if (!connection.Connect(tallora::DatabaseLocation::Of(database)))
-                Die(QStringLiteral("the check could not connect: %1").arg(connection.LastFailureReason()));
+            if (!connection.Connect(database))
+                Die(QStringLiteral("the check could not connect: %1").arg(connection.FailureDetail()));
             tallora::CompareWithSales(lastCheck, connection.Connection());
         } catch (const std::exception& failure) {
             Die(QString::fromUtf8(failure.what()));

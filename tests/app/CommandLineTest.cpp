@@ -6,6 +6,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace tallora::testing;
 
@@ -14,6 +21,29 @@ namespace {
 using Result = ProgramRun;
 
 Result Talloraxml(const QStringList& arguments) { return RunTalloraxml(arguments); }
+
+// Runs the program with its standard output going to a file (such as /dev/full) and,
+// when memoryLimit is set, with at most that much address space.
+Result TalloraxmlInto(const QStringList& arguments, const QString& output, rlim_t memoryLimit = 0)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "pt_BR.UTF-8");
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(output);
+    process.setChildProcessModifier([memoryLimit] {
+        if (memoryLimit != 0) {
+            const rlimit limit{memoryLimit, memoryLimit};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+    });
+    process.start(TALLORA_EXECUTABLE, arguments);
+    Result result;
+    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
+        result.status = process.exitCode();
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
 
 } // namespace
 
@@ -35,7 +65,8 @@ TEST(TallyCommand, PrintsBothPanesThenTheResults)
     Result json = Talloraxml({"tally", folder.Path(), "--json"});
     ASSERT_EQ(json.status, 0);
     const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
-    EXPECT_EQ(object.keys().size(), 5);
+    EXPECT_EQ(object.keys().size(), 6);
+    EXPECT_EQ(object["skipped"].toArray(), QJsonArray());
     EXPECT_EQ(object["listing"].toArray().size(), 2);
     EXPECT_EQ(object["right"].toArray(), QJsonArray{"000000042"});
     EXPECT_EQ(object["documents"].toInt(), 2);
@@ -50,7 +81,93 @@ TEST(TallyCommand, AFailurePrintsTheLinesSoFarAndTheMessage)
     Result r = Talloraxml({"tally", folder.Path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "--\n--\n");
-    EXPECT_EQ(r.err, QString::fromUtf8("N\xC3\xA3o encontrei o atributo: versao.\n"));
+    EXPECT_EQ(r.err, folder.Path() + QString::fromUtf8("/bad.xml: N\xC3\xA3o encontrei o atributo: versao.\n"));
+
+    // The JSON object still comes, with the error in it.
+    const QString key = Key("001", "000000042");
+    folder.WriteInvoices(key, Invoice(key, "1"));
+    Result json = Talloraxml({"tally", folder.Path(), "--json"});
+    EXPECT_EQ(json.status, 1);
+    QJsonParseError parse;
+    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8(), &parse).object();
+    ASSERT_EQ(parse.error, QJsonParseError::NoError) << json.out.toStdString();
+    EXPECT_EQ(object["error"].toObject()["file"].toString(), folder.Path() + "/bad.xml");
+    EXPECT_EQ(object["error"].toObject()["message"].toString(),
+              QString::fromUtf8("N\xC3\xA3o encontrei o atributo: versao."));
+    EXPECT_EQ(object["documents"].toInt(), 0);
+    EXPECT_LE(object["listing"].toArray().size(), 1) << "the lines listed before the failure";
+}
+
+TEST(TallyCommand, FilesWithoutAnInvoiceAreCounted)
+{
+    TestFolder folder;
+    const QString key = Key("001", "000000042");
+    folder.WriteInvoices(key, Invoice(key, "1"));
+    folder.Write("evento.xml", "<procEventoNFe><evento/></procEventoNFe>");
+    folder.Write("cortado.xml", "<NFe><infNFe versao=\"4.00\" Id=\"NFe1\"><ide>");
+    Result text = Talloraxml({"tally", folder.Path()});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.err, "Arquivos sem nota: 2\n");
+    EXPECT_TRUE(text.out.contains("Quantidade de arquivos: 1\n"));
+
+    Result json = Talloraxml({"tally", folder.Path(), "--json"});
+    QStringList skipped;
+    for (const auto& name : QJsonDocument::fromJson(json.out.toUtf8()).object()["skipped"].toArray())
+        skipped << name.toString();
+    skipped.sort();
+    EXPECT_EQ(skipped, (QStringList{"cortado.xml", "evento.xml"}));
+}
+
+TEST(TallyCommand, ArgumentsThatNameNothingUsableAreRefused)
+{
+    TestFolder folder;
+    folder.Write("arquivo.xml", "x");
+    const QString missing = folder.Path() + "/nao-existe";
+    struct Case {
+        QStringList arguments;
+        int status;
+        QString says;
+    } cases[] = {
+        {{"tally", missing}, 1, missing + ": pasta não encontrada"},
+        {{"tally", folder.Path() + "/arquivo.xml"}, 1, "arquivo.xml: não é uma pasta"},
+        {{"tally", folder.Path(), "--database", missing + ".fdb"}, 2, "nao-existe.fdb' does not exist"},
+        {{"tally", folder.Path(), "--database", folder.Path()}, 2, "is a folder, not a database file"},
+        {{"check", folder.Path(), "--database", folder.Path()}, 2, "is a folder, not a database file"},
+    };
+    for (const auto& c : cases) {
+        Result r = Talloraxml(c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_EQ(r.out, "") << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(TallyCommand, ControlCharactersInFileNamesShowAsQuestionMarks)
+{
+    TestFolder folder;
+    const QString key = Key("001", "000000042");
+    // A name that would forge a result line and clear the screen.
+    const QString name = key + "\nQuantidade de arquivos: 999\x1b[2J-nfe.xml";
+    folder.Write(name, Invoice(key, "1"));
+    Result text = Talloraxml({"tally", folder.Path()});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_FALSE(text.out.contains("\x1b"));
+    EXPECT_FALSE(text.out.contains("\nQuantidade de arquivos: 999")) << text.out.toStdString();
+    EXPECT_TRUE(text.out.startsWith(key + "?Quantidade de arquivos: 999?[2J-nfe.xml ---------- ")) << text.out.toStdString();
+
+    // JSON escapes them and keeps the name as it is.
+    Result json = Talloraxml({"tally", folder.Path(), "--json"});
+    const QJsonArray listing = QJsonDocument::fromJson(json.out.toUtf8()).object()["listing"].toArray();
+    ASSERT_EQ(listing.size(), 1);
+    EXPECT_TRUE(listing[0].toString().startsWith(name + " ---------- "));
+
+    // A failing file's name on standard error too.
+    const QString bad = "bad\x1b]0;x\x07.xml";
+    folder.Write(bad, "<NFe><infNFe versao=\"4.00\"></infNFe></NFe>");
+    Result failed = Talloraxml({"tally", folder.Path()});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(failed.err.contains("/bad?]0;x?.xml: ")) << failed.err.toStdString();
+    EXPECT_FALSE(failed.err.contains("\x1b"));
 }
 
 TEST(TallyCommand, UsageErrorsSayWhatIsWrong)
@@ -76,4 +193,69 @@ TEST(TallyCommand, UsageErrorsSayWhatIsWrong)
     EXPECT_TRUE(help.out.contains("talloraxml tally FOLDER"));
     Result version = Talloraxml({"--version"});
     EXPECT_TRUE(version.out.startsWith("talloraxml "));
+}
+
+TEST(TallyCommand, OutputThatCannotBeWrittenIsAFailure)
+{
+    TestFolder folder;
+    const QString key = Key("001", "000000042");
+    const QString file = folder.WriteInvoices(key, Invoice(key, "1"));
+    const QStringList commands[] = {{"tally", folder.Path()}, {"tally", folder.Path(), "--json"},
+                                    {"show", folder.Path() + "/" + file}};
+    for (const QStringList& arguments : commands) {
+        Result full = TalloraxmlInto(arguments, "/dev/full");
+        EXPECT_EQ(full.status, 1) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(full.err.contains("talloraxml: cannot write the output: No space left on device"))
+            << full.err.toStdString();
+        EXPECT_EQ(TalloraxmlInto(arguments, "/dev/null").status, 0) << arguments.join(' ').toStdString();
+    }
+}
+
+TEST(TallyCommand, AResultTooLargeForMemoryEndsWithAMessage)
+{
+    // 6,000 documents with one number: every document repeats the number once for each
+    // earlier line, 18 million lines in the right pane, more than the 500 MB allowed here.
+    TestFolder folder;
+    const QString key = Key("001", "000000042");
+    folder.WriteInvoices(key, Invoice(key, "1").repeated(6000));
+    for (const QStringList& arguments : {QStringList{"tally", folder.Path()}, QStringList{"tally", folder.Path(), "--json"}}) {
+        Result result = TalloraxmlInto(arguments, "/dev/null", rlim_t(500) << 20);
+        EXPECT_EQ(result.status, 1) << "ended by a signal instead of a message";
+        EXPECT_TRUE(result.err.contains("talloraxml: not enough memory for the result")) << result.err.toStdString();
+    }
+}
+
+TEST(TallyCommand, TheListingStreamsOutBeforeTheComparisonEnds)
+{
+    // A "server" that accepts connections and never answers keeps the comparison waiting;
+    // the listing must already be out by then, in text and in JSON.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 16), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const QString silentServer = QStringLiteral("127.0.0.1/%1:/vendas.fdb").arg(ntohs(address.sin_port));
+
+    TestFolder folder;
+    for (int number = 1; number <= 200; ++number) {
+        const QString key = Key("001", QStringLiteral("%1").arg(number, 9, 10, QLatin1Char('0')));
+        folder.WriteInvoices(key, Invoice(key, "1"));
+    }
+    for (const QStringList& format : {QStringList{}, QStringList{"--json"}}) {
+        QProcess process;
+        process.start(TALLORA_EXECUTABLE, QStringList{"tally", folder.Path(), "--database", silentServer} + format);
+        QByteArray out;
+        for (int i = 0; i < 100 && out.count("-nfe.xml ---------- ") < 200; ++i) {
+            process.waitForReadyRead(200);
+            out += process.readAllStandardOutput();
+        }
+        EXPECT_EQ(out.count("-nfe.xml ---------- "), 200) << format.join(' ').toStdString() << ": " << out.toStdString();
+        EXPECT_FALSE(process.waitForFinished(1000)) << "the comparison should still be waiting";
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    ::close(listener);
 }

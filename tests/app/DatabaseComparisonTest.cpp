@@ -7,6 +7,8 @@
 
 #include "DatabaseTestSupport.h"
 #include "FirebirdServer.h"
+#include "ProgramRun.h"
+#include "TestFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -580,6 +582,22 @@ TEST_F(DatabaseComparisonTest, DatabaseServedByAFirebirdServerGivesTheSameResult
     Run viaString = compare(connectionString);
     EXPECT_EQ(viaString.outcome, DatabaseComparison::Outcome::Compared) << viaString.detail.toStdString();
     EXPECT_EQ(viaString.memo2, expected);
+    {
+        testing::TestFolder folder;
+        const QString key = testing::Key("001", "000001235");
+        folder.WriteInvoices(key, testing::Invoice(key, "8"));
+        const auto tally = testing::RunTalloraxml({"tally", folder.Path(), "--database", connectionString});
+        EXPECT_EQ(tally.status, 0) << tally.err.toStdString();
+        EXPECT_TRUE(tally.out.contains("\n" + Different("000001235") + "\n")) << tally.out.toStdString();
+        const auto check = testing::RunTalloraxml({"check", folder.Path(), "--database", connectionString});
+        EXPECT_TRUE(check.status == 0 || check.status == 3) << check.status << check.err.toStdString();
+
+        const QString nowhere = QStringLiteral("127.0.0.1/%1:%2").arg(testing::FirebirdServer::FreePort()).arg(sales);
+        const auto failed = testing::RunTalloraxml({"tally", folder.Path(), "--database", nowhere});
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_TRUE(failed.err.startsWith(DatabaseComparison::kConnectionFailed + "\nUnable to complete network request"))
+            << failed.err.toStdString();
+    }
 
     {
         // The point-of-sale system works through the server, which then holds the file.

@@ -107,7 +107,7 @@ TEST_F(DemoDatabaseTest, CommandLineComparesAndKeepsThePasswordToItself)
     const QStringList listing = out.mid(0, 12);
     ASSERT_EQ(listing.filter(QStringLiteral("-nfe.xml ---------- ")).size(), 12);
     EXPECT_EQ(out.filter(DatabaseComparison::kDifferentValue), Expected(listing));
-    EXPECT_EQ(err, QString());
+    EXPECT_EQ(err, "Arquivos sem nota: 1\n") << "the demo's cancellation event";
 
     // A file that is no database: the tally is printed, then the message, and status 1.
     const QString notADatabase = dir_.filePath(QStringLiteral("nada.fdb"));
@@ -117,11 +117,12 @@ TEST_F(DemoDatabaseTest, CommandLineComparesAndKeepsThePasswordToItself)
     EXPECT_TRUE(failedOut.filter(DatabaseComparison::kDifferentValue).isEmpty());
     // The message, then Firebird's reason on the next line.
     const QStringList errLines = failedErr.split(QLatin1Char('\n'));
-    ASSERT_EQ(errLines.size(), 3) << failedErr.toStdString();
-    EXPECT_EQ(errLines[0], DatabaseComparison::kConnectionFailed);
-    EXPECT_TRUE(errLines[1].contains(QStringLiteral("File size is less than expected"))) << failedErr.toStdString();
-    EXPECT_TRUE(errLines[1].contains(notADatabase)) << failedErr.toStdString();
-    EXPECT_EQ(errLines[2], QString());
+    ASSERT_EQ(errLines.size(), 4) << failedErr.toStdString();
+    EXPECT_EQ(errLines[0], "Arquivos sem nota: 1");
+    EXPECT_EQ(errLines[1], DatabaseComparison::kConnectionFailed);
+    EXPECT_TRUE(errLines[2].contains(QStringLiteral("File size is less than expected"))) << failedErr.toStdString();
+    EXPECT_TRUE(errLines[2].contains(notADatabase)) << failedErr.toStdString();
+    EXPECT_EQ(errLines[3], QString());
 }
 
 } // namespace

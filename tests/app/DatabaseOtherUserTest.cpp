@@ -25,6 +25,8 @@ protected:
     {
         if (::geteuid() != 0)
             GTEST_SKIP() << "runs the command line as the user nobody, which only root can do";
+        if (RunAsNobody({QStringLiteral("--version")}).status != 0)
+            GTEST_SKIP() << "the user nobody cannot run " TALLORA_EXECUTABLE " (a folder on its way is closed)";
         ASSERT_TRUE(dir_.isValid());
         DatabaseComparison::PrepareEmbeddedEngine();
         // Everyone may enter the test's folder; only nobody may write its temporary folder.
@@ -55,6 +57,11 @@ protected:
 
     Result TallyAsNobody()
     {
+        return RunAsNobody({QStringLiteral("tally"), invoices_, QStringLiteral("--database"), database_});
+    }
+
+    Result RunAsNobody(const QStringList& arguments)
+    {
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
@@ -67,9 +74,9 @@ protected:
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
                 ::_exit(99);
         });
-        talloraxml.start(QStringLiteral(TALLORA_EXECUTABLE),
-                         {QStringLiteral("tally"), invoices_, QStringLiteral("--database"), database_});
-        EXPECT_TRUE(talloraxml.waitForFinished(60000));
+        talloraxml.start(QStringLiteral(TALLORA_EXECUTABLE), arguments);
+        if (!talloraxml.waitForFinished(60000) || talloraxml.exitStatus() != QProcess::NormalExit)
+            return {-1, {}};
         return {talloraxml.exitCode(), QString::fromUtf8(talloraxml.readAllStandardError()).split(QLatin1Char('\n'))};
     }
 

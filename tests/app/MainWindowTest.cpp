@@ -113,6 +113,7 @@ TEST(MainWindow, TallyButtonFillsThePanesAndLabelsAndShowsFailures)
     ASSERT_EQ(dialogs.Texts("error").size(), 1);
     EXPECT_EQ(dialogs.messages.back().caption, QCoreApplication::applicationName());
     EXPECT_EQ(dialogs.messages.back().text, QString::fromUtf8("N\xC3\xA3o encontrei o atributo: Id."));
+    EXPECT_EQ(dialogs.messages.back().detail, "Arquivo: " + folder.Path() + "/broken.xml");
     EXPECT_EQ(window.LblQtde->text(), "0");
 }
 

@@ -254,3 +254,25 @@ TEST(AmountFormat, UsesTheLocaleSeparatorsAndRoundsHalfAwayFromZero)
     EXPECT_EQ(ErrorBoxText(QString("abc!")), "abc!");
     EXPECT_EQ(ErrorBoxText(QString()), "");
 }
+
+TEST(TallyEngine, AFailureNamesItsFileAndFilesWithoutDocumentsAreNamed)
+{
+    TestFolder folder;
+    folder.Write("evento.xml", "<procEventoNFe><evento/></procEventoNFe>");
+    folder.Write("outro.xml", "<?xml version=\"1.0\"?><qualquer/>");
+    folder.Write("cortado.xml", "<NFe><infNFe versao=\"4.00\" Id=\"NFe1\"><ide>");
+    TallyFixture run;
+    run.Over(folder.Path());
+    QStringList skipped = run.engine.Skipped();
+    skipped.sort();
+    EXPECT_EQ(skipped, (QStringList{"cortado.xml", "evento.xml", "outro.xml"}));
+
+    folder.Write("quebrado.xml", "<NFe><infNFe versao=\"4.00\"></infNFe></NFe>");
+    try {
+        run.Over(folder.Path());
+        ADD_FAILURE() << "no failure";
+    } catch (const TallyFailure& failure) {
+        EXPECT_EQ(failure.File(), folder.Path() + "/quebrado.xml");
+        EXPECT_STREQ(failure.what(), "N\xC3\xA3o encontrei o atributo: Id");
+    }
+}

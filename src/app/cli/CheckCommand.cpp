@@ -1,5 +1,6 @@
 #include "app/cli/CheckCommand.h"
 
+#include "app/cli/Arguments.h"
 #include "app/cli/Console.h"
 #include "app/cli/ModelJson.h"
 #include "app/engine/AmountFormat.h"
@@ -136,7 +137,7 @@ void PrintText(const CheckReport& r, const QLocale& locale)
                             authorized(line.authorized), Amount(line.authorizedTotal, locale));
     }
     for (const QString& line : out)
-        WriteLine(stdout, line);
+        WriteLine(stdout, Printable(line));  // file names in it may hold control characters
 }
 
 void Series(JsonWriter& w, const SeriesKey& s)
@@ -356,21 +357,12 @@ int RunCheck(const QStringList& arguments)
     }
     if (folder.isNull())
         return UsageError(QStringLiteral("check needs a folder: talloraxml check FOLDER"), kCheckHelp);
-    const DatabaseLocation location = DatabaseLocation::Of(database);
-    if (hasDatabase && location.kind == DatabaseLocation::Kind::None)
-        return UsageError(
-            QStringLiteral("--database: '%1' is neither a database file nor a connection string").arg(database),
-            kCheckHelp);
-    const QFileInfo info(folder);
-    if (!info.exists() || !info.isDir()) {
-        WriteLine(stderr, QStringLiteral("talloraxml: %1: %2").arg(folder,
-            info.exists() ? QStringLiteral("não é uma pasta") : QStringLiteral("pasta não encontrada")));
-        return ExitFailure;
+    if (hasDatabase) {
+        if (const QString problem = DatabaseArgumentProblem(database); !problem.isEmpty())
+            return UsageError(problem, kCheckHelp);
     }
-    if (!QDir(folder).isReadable()) {
-        WriteLine(stderr, QStringLiteral("talloraxml: %1: pasta sem permissão de leitura").arg(folder));
+    if (!FolderArgumentIsUsable(folder))
         return ExitFailure;
-    }
 
     CheckReport report;
     const bool progress = ::isatty(STDERR_FILENO) == 1;
@@ -385,10 +377,9 @@ int RunCheck(const QStringList& arguments)
     if (hasDatabase) {
         try {
             DatabaseComparison sales;
-            if (!sales.Connect(location)) {
+            if (!sales.Connect(database)) {
                 WriteLine(stderr, DatabaseComparison::kConnectionFailed);
-                if (!sales.LastFailureReason().isEmpty())
-                    WriteLine(stderr, sales.LastFailureReason());
+                WriteLine(stderr, sales.FailureDetail());
                 return ExitFailure;
             }
             CompareWithSales(report, sales.Connection());
@@ -410,11 +401,7 @@ int RunCheck(const QStringList& arguments)
         PrintCsv(report);
         break;
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        WriteLine(stderr, QStringLiteral("talloraxml: cannot write the report to standard output"));
-        return ExitFailure;
-    }
-    return report.HasFindings() ? ExitFindings : ExitOk;
+    return report.HasFindings() ? ExitFindings : ExitOk;  // RunCommandLine checks the output
 }
 
 } // namespace tallora

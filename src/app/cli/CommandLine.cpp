@@ -1,6 +1,7 @@
 #include "app/cli/CommandLine.h"
 
 #include "app/cli/CheckCommand.h"
+#include "app/cli/Arguments.h"
 #include "app/cli/Console.h"
 #include "app/engine/AmountFormat.h"
 #include "app/cli/ShowCommand.h"
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 #include <string>
 
@@ -41,7 +43,7 @@ public:
     {
         if (progress_ && files_ >= 250)
             std::fputs("\r\033[K", stderr);
-        std::fflush(stdout);
+        FlushOutput();
         for (const QString& text : pending_)
             WriteLine(stderr, text);
         pending_.clear();
@@ -50,9 +52,8 @@ public:
 private:
     void Keep(const QString& text, const QString& detail)
     {
-        pending_ << text;
-        if (!detail.isEmpty())
-            pending_ << detail;
+        for (const QString& line : (detail.isEmpty() ? text : text + QLatin1Char('\n') + detail).split(QLatin1Char('\n')))
+            pending_ << Printable(line);
     }
     bool compare_;
     bool progress_;
@@ -71,39 +72,99 @@ public:
     QString count_, duplicates_, total_;
 };
 
-nlohmann::json ToJson(const QStringList& lines)
-{
-    nlohmann::json array = nlohmann::json::array();
-    for (const QString& line : lines)
-        array.push_back(line.toStdString());
-    return array;
-}
+// A text as a JSON string, control characters escaped.
+std::string JsonText(const QString& text) { return nlohmann::json(text.toStdString()).dump(); }
 
-void PrintTally(const MemoryPane& memo1, const MemoryPane& memo2, const ConsoleLabels& labels, bool json,
-                bool complete)
+// Writes a JSON array member's items, one per line, as they come.
+class JsonArrayWriter {
+public:
+    explicit JsonArrayWriter(const char* name) { Write(stdout, std::string("  \"") + name + "\": ["); }
+    void Add(const QString& text)
+    {
+        Write(stdout, (count_++ == 0 ? "\n    " : ",\n    ") + JsonText(text));
+    }
+    void End(bool last = false)
+    {
+        Write(stdout, std::string(count_ == 0 ? "]" : "\n  ]") + (last ? "\n" : ",\n"));
+    }
+
+private:
+    int count_ = 0;
+};
+
+// The left pane of the command line: kept in memory (the duplicate scan and the
+// comparison read it) and printed as it grows, so a long listing streams out.
+class ListingPane : public MemoryPane {
+public:
+    explicit ListingPane(bool json) : json_(json)
+    {
+        if (json_) {
+            Write(stdout, std::string_view("{\n"));
+            array_.emplace("listing");
+        }
+    }
+    void AppendLine(const QString& line) override
+    {
+        MemoryPane::AppendLine(line);
+        if (json_)
+            array_->Add(line);
+        else
+            WriteLine(stdout, Printable(line));
+    }
+    // The listing is complete: out with it before the comparison, which may take long.
+    void End()
+    {
+        if (json_)
+            array_->End();
+        else
+            WriteLine(stdout, QStringLiteral("--"));
+        FlushOutput();
+    }
+
+private:
+    bool json_;
+    std::optional<JsonArrayWriter> array_;
+};
+
+struct TallyError {
+    QString file;
+    QString message;
+};
+
+// Everything after the listing: the right pane, the results (only when the run completed)
+// or the error, and the files without an invoice document.
+void PrintRest(const MemoryPane& memo2, const ConsoleLabels& labels, const QStringList& skipped, bool json,
+               bool complete, const std::optional<TallyError>& error)
 {
     if (json) {
-        nlohmann::ordered_json result = {
-            {"listing", ToJson(memo1.Lines())},
-            {"right", ToJson(memo2.Lines())},
-            {"documents", labels.count_.toLongLong()},
-            {"duplicates", labels.duplicates_.toLongLong()},
-            {"total", labels.total_.toStdString()},
-        };
-        WriteLine(stdout, QString::fromStdString(result.dump(2)));
-        return;
+        JsonArrayWriter right("right");
+        for (const QString& line : memo2.Lines())
+            right.Add(line);
+        right.End();
+        Write(stdout, "  \"documents\": " + std::to_string(labels.count_.toLongLong()) + ",\n");
+        Write(stdout, "  \"duplicates\": " + std::to_string(labels.duplicates_.toLongLong()) + ",\n");
+        Write(stdout, "  \"total\": " + JsonText(labels.total_) + ",\n");
+        JsonArrayWriter skippedFiles("skipped");
+        for (const QString& name : skipped)
+            skippedFiles.Add(name);
+        skippedFiles.End(!error);
+        if (error)
+            Write(stdout, "  \"error\": {\"file\": " + JsonText(error->file) + ", \"message\": " +
+                              JsonText(error->message) + "}\n");
+        Write(stdout, std::string_view("}\n"));
+    } else {
+        for (const QString& line : memo2.Lines())
+            WriteLine(stdout, Printable(line));
+        WriteLine(stdout, QStringLiteral("--"));
+        if (complete) {
+            WriteLine(stdout, QStringLiteral("Quantidade de arquivos: ") + labels.count_);
+            WriteLine(stdout, QStringLiteral("Quantidade de arquivos duplicados: ") + labels.duplicates_);
+            WriteLine(stdout, QStringLiteral("Valor total dos arquivos: ") + labels.total_);
+        }
     }
-    for (const QString& line : memo1.Lines())
-        WriteLine(stdout, line);
-    WriteLine(stdout, QStringLiteral("--"));
-    for (const QString& line : memo2.Lines())
-        WriteLine(stdout, line);
-    WriteLine(stdout, QStringLiteral("--"));
-    if (!complete)
-        return;
-    WriteLine(stdout, QStringLiteral("Quantidade de arquivos: ") + labels.count_);
-    WriteLine(stdout, QStringLiteral("Quantidade de arquivos duplicados: ") + labels.duplicates_);
-    WriteLine(stdout, QStringLiteral("Valor total dos arquivos: ") + labels.total_);
+    FlushOutput();
+    if (!skipped.isEmpty())
+        WriteLine(stderr, QStringLiteral("Arquivos sem nota: %1").arg(skipped.size()));
 }
 
 int Tally(const QStringList& arguments)
@@ -134,17 +195,32 @@ int Tally(const QStringList& arguments)
     }
     if (folder.isNull())
         return UsageError(QStringLiteral("tally needs a folder: talloraxml tally FOLDER"));
+    // The window ends silently on a database file that is not there; a command has to say so.
+    if (hasDatabase) {
+        if (const QString problem = DatabaseArgumentProblem(database); !problem.isEmpty())
+            return UsageError(problem);
+    }
+    if (!FolderArgumentIsUsable(folder))
+        return ExitFailure;
 
     TTalloraNFe nfe;
     TallyEngine engine(nfe);
-    MemoryPane memo1, memo2;
+    ListingPane memo1(json);
+    MemoryPane memo2;
     ConsoleLabels labels;
     ConsoleDialogs dialogs(hasDatabase);
+    std::optional<TallyError> error;
     try {
         engine.Run(folder, memo1, memo2, labels, dialogs);
-    } catch (const std::exception& failure) {
-        PrintTally(memo1, memo2, labels, json, false);
-        dialogs.ShowError(ErrorBoxText(failure), QString(), QString());
+    } catch (const TallyFailure& failure) {
+        error = TallyError{failure.File(), ErrorBoxText(failure)};
+    } catch (const Exception& failure) {  // the folder's listing failed part way
+        error = TallyError{folder, ErrorBoxText(failure)};
+    }
+    memo1.End();
+    if (error) {
+        PrintRest(memo2, labels, engine.Skipped(), json, false, error);
+        dialogs.ShowError(Printable(error->file) + QStringLiteral(": ") + error->message, QString(), QString());
         dialogs.Flush();
         return ExitFailure;
     }
@@ -154,14 +230,15 @@ int Tally(const QStringList& arguments)
         try {
             DatabaseComparison comparison(engine.Locale());
             outcome = comparison.Run(memo1, memo2, database, dialogs);
-        } catch (const std::exception& failure) {
-            PrintTally(memo1, memo2, labels, json, true);
-            dialogs.ShowError(ErrorBoxText(failure), QString(), QString());
+        } catch (const Exception& failure) {
+            error = TallyError{database, ErrorBoxText(failure)};
+            PrintRest(memo2, labels, engine.Skipped(), json, true, error);
+            dialogs.ShowError(error->message, QString(), QString());
             dialogs.Flush();
             return ExitFailure;
         }
     }
-    PrintTally(memo1, memo2, labels, json, true);
+    PrintRest(memo2, labels, engine.Skipped(), json, true, std::nullopt);
     dialogs.Flush();
     return outcome == DatabaseComparison::Outcome::ConnectionFailed ? ExitFailure : ExitOk;
 }
@@ -184,8 +261,11 @@ QString UsageText()
         "         of the totals. Output: the listing, a line '--', the duplicate and\n"
         "         difference lines, a line '--', then the three results. Amounts follow\n"
         "         the number format of the user's locale (LC_ALL, LC_NUMERIC, LANG).\n"
-        "  --json            print one JSON object instead:\n"
-        "                    {\"listing\", \"right\", \"documents\", \"duplicates\", \"total\"}\n"
+        "         Files that held no invoice document are counted on standard error\n"
+        "         ('Arquivos sem nota: N'). File names show control characters as '?'.\n"
+        "  --json            print one JSON object instead: {\"listing\", \"right\",\n"
+        "                    \"documents\", \"duplicates\", \"total\", \"skipped\"} and, on a\n"
+        "                    failure, \"error\": {\"file\", \"message\"}\n"
         "  --database FILE   then compare every listed line with the sales database FILE\n"
         "                    (a Firebird database file, or a connection string\n"
         "                    HOST:PATH or HOST/PORT:PATH of a Firebird server; table\n"
@@ -206,12 +286,16 @@ QString UsageText()
         "         without a document and the totals that differ (see\n"
         "         'talloraxml check --help'; exit status 3 when something was found).\n"
         "\n"
-        "Exit status: 0 when the run completes, 1 when it fails or the database cannot be\n"
-        "opened (the lines listed so far are printed, the message goes to standard\n"
-        "error), 2 for a usage error.\n");
+        "Exit status: 0 when the run completes, 1 when it fails (the lines listed so far\n"
+        "are printed, 'FILE: message' goes to standard error), when the folder does not\n"
+        "exist or cannot be read, when the database cannot be opened (the message and\n"
+        "Firebird's reason go to standard error) or when the output cannot be written;\n"
+        "2 for a usage error, such as a --database that names no file.\n");
 }
 
-int RunCommandLine(const QStringList& arguments)
+namespace {
+
+int RunCommand(const QStringList& arguments)
 {
     if (arguments.isEmpty())
         return UsageError(QStringLiteral("no command given"));
@@ -231,6 +315,21 @@ int RunCommandLine(const QStringList& arguments)
     if (command == QLatin1String("check"))
         return RunCheck(arguments.mid(1));
     return UsageError(QStringLiteral("unknown command '%1'").arg(command));
+}
+
+} // namespace
+
+int RunCommandLine(const QStringList& arguments)
+{
+    // Output that could not be written, or a result too large for memory, is a failure
+    // with a message, whatever the command.
+    try {
+        return FinishOutput(RunCommand(arguments));
+    } catch (const std::bad_alloc&) {
+        FlushOutput();
+        WriteLine(stderr, QStringLiteral("talloraxml: not enough memory for the result"));
+        return ExitFailure;
+    }
 }
 
 } // namespace tallora

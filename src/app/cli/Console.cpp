@@ -1,8 +1,27 @@
 #include "app/cli/Console.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace tallora {
 
-void Write(std::FILE* stream, std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stream); }
+namespace {
+
+int outputError = 0;  // errno of the first failed write to standard output
+
+void Track(std::FILE* stream, bool failed)
+{
+    if (failed && stream == stdout && outputError == 0)
+        outputError = errno != 0 ? errno : EIO;
+}
+
+} // namespace
+
+void Write(std::FILE* stream, std::string_view bytes)
+{
+    errno = 0;
+    Track(stream, std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size());
+}
 
 void Write(std::FILE* stream, const QString& text)
 {
@@ -13,7 +32,38 @@ void Write(std::FILE* stream, const QString& text)
 void WriteLine(std::FILE* stream, const QString& text)
 {
     Write(stream, text);
-    std::fputc('\n', stream);
+    errno = 0;
+    Track(stream, std::fputc('\n', stream) == EOF);
+}
+
+QString Printable(const QString& text)
+{
+    QString printable = text;
+    for (QChar& c : printable)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            c = QLatin1Char('?');
+    return printable;
+}
+
+bool OutputFailed() { return outputError != 0 || std::ferror(stdout) != 0; }
+
+void FlushOutput()
+{
+    errno = 0;
+    Track(stdout, std::fflush(stdout) != 0 || std::ferror(stdout) != 0);
+}
+
+int FinishOutput(int status)
+{
+    FlushOutput();
+    if (outputError == 0)
+        return status;
+    WriteLine(stderr, QStringLiteral("talloraxml: cannot write the output: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(outputError))));
+    // Reported once; a later command of the same process starts clean.
+    outputError = 0;
+    std::clearerr(stdout);
+    return ExitFailure;
 }
 
 int UsageError(const QString& problem, const QString& helpCommand)

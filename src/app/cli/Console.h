@@ -15,6 +15,21 @@ void Write(std::FILE* stream, std::string_view bytes);
 void Write(std::FILE* stream, const QString& text);
 void WriteLine(std::FILE* stream, const QString& text);
 
+// The text with every control character (C0 controls, DEL and C1 controls: a newline,
+// an escape) shown as '?', for file names and messages on the text output: a name can
+// then neither forge a line of the output nor drive the terminal.
+QString Printable(const QString& text);
+
+// Flushes standard output, noting a failure for FinishOutput (use it, not fflush, before
+// writing to standard error, so the reason of a failed write is kept).
+void FlushOutput();
+
+// Flushes standard output. When anything written to it was lost (a full disk, a closed
+// pipe), says so on standard error and returns ExitFailure; else returns the status.
+int FinishOutput(int status);
+// True once a write to standard output has failed, so a long output can stop early.
+bool OutputFailed();
+
 // Prints "talloraxml: PROBLEM" and where the help is ("talloraxml --help", or
 // "talloraxml show --help" for a command with its own help), and returns ExitUsage.
 int UsageError(const QString& problem, const QString& helpCommand = QStringLiteral("talloraxml --help"));

@@ -76,7 +76,7 @@ int RunShow(const QStringList& arguments)
     std::string text;
     JsonWriter writer(text);
     writer.InicioLista({});
-    for (std::size_t i = 0; i < documents.Count(); ++i) {
+    for (std::size_t i = 0; i < documents.Count() && !OutputFailed(); ++i) {
         NotaFiscal& document = documents.Items(i);
         writer.InicioObjeto({});
         writer.ValorTexto("NomeArq", document.NomeArq());
@@ -88,7 +88,7 @@ int RunShow(const QStringList& arguments)
     }
     writer.FimLista();
     Write(stdout, text + '\n');
-    std::fflush(stdout);
+    FlushOutput();
     if (status != ExitOk)
         WriteLine(stderr, failure);
     return status;

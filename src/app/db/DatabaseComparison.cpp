@@ -237,7 +237,18 @@ bool DatabaseComparison::Open(const QString& firebirdName, const DatabaseSetting
     return false;
 }
 
-bool DatabaseComparison::Connect(const DatabaseLocation& location)
+bool DatabaseComparison::Connect(const QString& databasePath)
+{
+    const DatabaseLocation location = DatabaseLocation::Of(databasePath);
+    if (location.kind == DatabaseLocation::Kind::None) {
+        failureReason_ = QStringLiteral("\"%1\" não é um arquivo de banco de dados nem o endereço de um servidor.")
+                             .arg(databasePath);
+        return false;
+    }
+    return ConnectTo(location);
+}
+
+bool DatabaseComparison::ConnectTo(const DatabaseLocation& location)
 {
     // Read before anything changes: an unusable settings file stops here with its message.
     const DatabaseSettings settings = DatabaseSettings::Load();
@@ -325,7 +336,7 @@ DatabaseComparison::Outcome DatabaseComparison::Run(const TextPane& memo1, TextP
     bool connected;
     {
         WaitCursor wait(dialogs);
-        connected = Connect(location);
+        connected = ConnectTo(location);
     }
     if (!connected) {
         dialogs.Inform(kConnectionFailed, kCaption, failureReason_);

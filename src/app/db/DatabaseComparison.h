@@ -57,13 +57,14 @@ public:
     // True while a comparison's connection is open (never after Run returns).
     bool IsConnected() const;
 
-    // Opens the connection to the database with the comparison's rules and credentials,
-    // for another reader of the sales (the month-end check), which closes it by
-    // destroying this object. False when it cannot be opened, with the reason in
-    // LastFailureReason(); an unusable settings file throws tallora::Exception.
-    bool Connect(const DatabaseLocation& location);
-    const QString& LastFailureReason() const { return failureReason_; }
+    // Opens the connection to the database (a local file or a connection string, see
+    // DatabaseLocation) with the comparison's rules and credentials, for another reader of
+    // the sales (the month-end check). False when it cannot be opened (FailureDetail()
+    // says why); an unusable settings file throws tallora::Exception.
+    bool Connect(const QString& databasePath);
     QSqlDatabase& Connection() { return ADConnectionXML; }
+    // Why the last connection failed, as Firebird (and, where it helps, this program) says.
+    const QString& FailureDetail() const { return failureReason_; }
 
     // The text a database value is compared as: a number in the listing's amount format
     // (Brazilian settings: 1.234,50), a null value as empty text, any other value (a text
@@ -90,6 +91,7 @@ public:
 
 private:
     void Disconnect();
+    bool ConnectTo(const DatabaseLocation& location);
     bool Open(const QString& firebirdName, const DatabaseSettings& settings, const QString& localFile);
     static QString FailureReason(const QSqlError& error, const QString& localFile);
     void Compare(const TextPane& memo1, TextPane& memo2);

@@ -1,6 +1,10 @@
 #include "app/engine/FolderSearch.h"
 
+#include "util/Excecoes.h"
+
 #include <QFile>
+
+#include <utility>
 
 namespace tallora {
 
@@ -18,7 +22,7 @@ bool MatchesPattern(const std::string& name)
 
 } // namespace
 
-FolderSearch::FolderSearch(const QString& folder)
+FolderSearch::FolderSearch(const QString& folder) : folder_(folder)
 {
     const QString root = folder.isEmpty() ? QStringLiteral("/") : folder;
     std::error_code error;
@@ -33,13 +37,23 @@ std::optional<FolderSearch::Entry> FolderSearch::Next()
     while (open_ && iterator_ != std::filesystem::directory_iterator()) {
         const std::filesystem::directory_entry entry = *iterator_;
         iterator_.increment(error);
-        if (error)
+        if (error) {
             open_ = false;
+            listingError_ = error;
+        }
         const std::string name = entry.path().filename().string();
         std::error_code statusError;
         if (!MatchesPattern(name) || !entry.is_regular_file(statusError))
             continue;
         return Entry{QFile::decodeName(name.c_str()), entry.path()};
+    }
+    if (listingError_) {
+        // The files after this point were never seen: a result that looked complete would
+        // be wrong.
+        const std::error_code error = std::exchange(listingError_, {});
+        throw Exception(QStringLiteral("Erro ao listar a pasta %1: %2")
+                            .arg(folder_, QString::fromLocal8Bit(error.message().c_str()))
+                            .toStdString());
     }
     return std::nullopt;
 }

@@ -2,7 +2,9 @@
 // The folder search of a tally run: the files of one folder whose names end in ".xml"
 // (without regard to case), in the order the file system gives them. Folders, hidden
 // files (a name beginning with a dot) and anything that is not a regular file are
-// passed over. A folder that does not exist or cannot be read yields nothing.
+// passed over. A folder that does not exist or cannot be read yields nothing; a listing
+// that fails part way throws tallora::Exception once the files before the failure are
+// given.
 #include <QString>
 
 #include <filesystem>
@@ -25,6 +27,8 @@ public:
 private:
     std::filesystem::directory_iterator iterator_;
     bool open_ = false;
+    QString folder_;
+    std::error_code listingError_;
 };
 
 } // namespace tallora

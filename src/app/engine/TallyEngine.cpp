@@ -5,6 +5,10 @@
 #include "app/engine/OrderedLoads.h"
 #include "nfe/TalloraNFe.h"
 
+#include <QFile>
+
+#include <new>
+
 namespace tallora {
 
 TallyEngine::TallyEngine(TTalloraNFe& nfe, QLocale locale) : nfe_(nfe), locale_(std::move(locale)) {}
@@ -26,13 +30,23 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
     // The files are read and parsed on worker threads; each is taken here in the
     // search's order with one pass of the message loop, and a failure is raised at its
     // file's turn, so the panes get what one thread would give them.
+    skipped_.clear();
     FolderSearch search(folder);
     nfe_.NotasFiscais().Clear();
     OrderedLoads loads(nfe_, search);
     while (auto loaded = loads.Next()) {
         dialogs.ProcessEvents();
-        if (loaded->failure)
-            std::rethrow_exception(loaded->failure);
+        if (loaded->failure) {
+            try {
+                std::rethrow_exception(loaded->failure);
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception& failure) {
+                throw TallyFailure(QFile::decodeName(loaded->file.path.c_str()), failure.what());
+            }
+        }
+        if (loaded->totals.empty())
+            skipped_ << loaded->file.name;
 
         const QString& name = loaded->file.name;
         const QString number = name.mid(25, 9);

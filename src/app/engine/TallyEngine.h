@@ -5,9 +5,11 @@
 #include "app/engine/DuplicateIndex.h"
 #include "app/engine/TextPane.h"
 #include "app/engine/UserDialogs.h"
+#include "util/Excecoes.h"
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 namespace tallora {
 
@@ -18,6 +20,17 @@ class ResultLabels {
 public:
     virtual ~ResultLabels() = default;
     virtual void Show(const QString& count, const QString& duplicates, const QString& total) = 0;
+};
+
+// A failure while the run read a file: what() is the failure's own message, as the error
+// box shows it, and File() the file it happened in (folder and name).
+class TallyFailure : public Exception {
+public:
+    TallyFailure(QString file, const std::string& message) : Exception(message), file_(std::move(file)) {}
+    const QString& File() const { return file_; }
+
+private:
+    QString file_;
 };
 
 struct TallyTotals {
@@ -31,9 +44,9 @@ public:
     explicit TallyEngine(TTalloraNFe& nfe, QLocale locale = QLocale::system());
 
     // One run over the folder. The labels show zeros from the start and the results when
-    // the walk completes. A failure (a file that cannot be read, a document the reader
-    // rejects) is raised as it is: the lines already appended stay, the labels keep
-    // their zeros.
+    // the walk completes. A failure while a file is read (it cannot be read, the reader
+    // rejects a document) is raised as a TallyFailure that names the file; the lines
+    // already appended stay, the labels keep their zeros.
     TallyTotals Run(const QString& folder, TextPane& memo1, TextPane& memo2, ResultLabels& labels,
                     UserDialogs& dialogs);
 
@@ -42,10 +55,15 @@ public:
 
     const QLocale& Locale() const { return locale_; }
 
+    // The names of the files of the last run that held no invoice document (events, other
+    // XML, a file cut short), in the order they were read; also after a failure.
+    const QStringList& Skipped() const { return skipped_; }
+
 private:
     TTalloraNFe& nfe_;
     QLocale locale_;
     DuplicateIndex index_;
+    QStringList skipped_;
 };
 
 // A failure's message as the error box shows it: a full stop is added when the

@@ -6,6 +6,7 @@
 #include "nfe/TalloraNFe.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -19,6 +20,9 @@
 namespace tallora {
 
 namespace {
+
+// Before the file's path in the error box of a failed tally.
+const QString kFailedFile = QStringLiteral("Arquivo: ");
 
 template <class W>
 W* Place(QWidget* parent, const char* name, int left, int top, int width, int height)
@@ -161,6 +165,10 @@ void TFTalloraXML::BtnTalloraClick()
     try {
         engine_->Run(EdtCaminho->text(), *memo1Pane_, *memo2Pane_, *this, *dialogs_);
         comparison_->Run(*memo1Pane_, *memo2Pane_, EdtBase->text(), *dialogs_);
+    } catch (const TallyFailure& failure) {
+        // The system's message as the box's text; the file it happened in below it.
+        dialogs_->ShowError(ErrorBoxText(failure), QCoreApplication::applicationName(),
+                            kFailedFile + QDir::toNativeSeparators(failure.File()));
     } catch (const std::exception& failure) {
         dialogs_->ShowError(ErrorBoxText(failure), QCoreApplication::applicationName(), QString());
     }
