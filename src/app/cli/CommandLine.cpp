@@ -63,11 +63,11 @@ public:
     QString count_, duplicates_, total_;
 };
 
-nlohmann::json ToJson(const QStringList& lines)
+nlohmann::json ToJson(const MemoryPane& pane)
 {
     nlohmann::json array = nlohmann::json::array();
-    for (const QString& line : lines)
-        array.push_back(line.toStdString());
+    for (int i = 0; i < pane.LineCount(); ++i)
+        array.push_back(pane.Line(i).toStdString());
     return array;
 }
 
@@ -76,8 +76,8 @@ void PrintTally(const MemoryPane& memo1, const MemoryPane& memo2, const ConsoleL
 {
     if (json) {
         nlohmann::ordered_json result = {
-            {"listing", ToJson(memo1.Lines())},
-            {"right", ToJson(memo2.Lines())},
+            {"listing", ToJson(memo1)},
+            {"right", ToJson(memo2)},
             {"documents", labels.count_.toLongLong()},
             {"duplicates", labels.duplicates_.toLongLong()},
             {"total", labels.total_.toStdString()},
@@ -85,11 +85,11 @@ void PrintTally(const MemoryPane& memo1, const MemoryPane& memo2, const ConsoleL
         WriteLine(stdout, QString::fromStdString(result.dump(2)));
         return;
     }
-    for (const QString& line : memo1.Lines())
-        WriteLine(stdout, line);
+    for (int i = 0; i < memo1.LineCount(); ++i)
+        WriteLine(stdout, memo1.Line(i));
     WriteLine(stdout, QStringLiteral("--"));
-    for (const QString& line : memo2.Lines())
-        WriteLine(stdout, line);
+    for (int i = 0; i < memo2.LineCount(); ++i)
+        WriteLine(stdout, memo2.Line(i));
     WriteLine(stdout, QStringLiteral("--"));
     if (!complete)
         return;
