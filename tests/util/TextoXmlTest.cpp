@@ -58,6 +58,14 @@ TEST(PossuiAssinatura, LooksForSignatureRightAfterALessThanSignInAnyCase)
     EXPECT_TRUE(PossuiAssinatura(u"<SIGNATUREVALUE>abc</SIGNATUREVALUE>"));
     EXPECT_FALSE(PossuiAssinatura(u"<ds:Signature></ds:Signature>"));
     EXPECT_FALSE(PossuiAssinatura(u"<NFe>signature</NFe>"));
+    // Found at any place of a text, up to its very end, and not when cut short there.
+    const Texto enchimento = u"<a><b>0123456789</b><c x=\"<\"/>abcdefghijklmnop</a>";
+    for (std::size_t p = 0; p <= enchimento.size(); ++p) {
+        const Texto antes = enchimento.substr(0, p), depois = enchimento.substr(p);
+        EXPECT_TRUE(PossuiAssinatura(antes + u"<sIgNaTuRe" + depois)) << p;
+        EXPECT_FALSE(PossuiAssinatura(antes + u"<signatur")) << p;
+        EXPECT_FALSE(PossuiAssinatura(antes + u"<signatur<" + depois)) << p;
+    }
 }
 
 TEST(ConverterEntidades, ReplacesEntitiesInTableOrder)
