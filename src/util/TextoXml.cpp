@@ -177,7 +177,18 @@ void DecodificarEntidades(Texto& t)
             }
         if (!ocorre)
             continue;
-        t = TrocarTodos(t, entidade, caractere);
+        // Every occurrence, left to right, as a replacement of all of them: an
+        // occurrence starts at an ampersand and holds no other.
+        Texto r;
+        r.reserve(t.size());
+        std::size_t copiado = 0;
+        for (std::size_t p : ampersands)
+            if (p >= copiado && TextoView(t).substr(p, entidade.size()) == entidade) {
+                r.append(TextoView(t).substr(copiado, p - copiado)).append(caractere);
+                copiado = p + entidade.size();
+            }
+        r.append(TextoView(t).substr(copiado));
+        t = std::move(r);
         acharAmpersands();
     }
 }

@@ -76,6 +76,7 @@ TEST(ConverterEntidades, ReplacesEntitiesInTableOrder)
     // level of escaping here (the tag reader's decoding of the value removes it).
     EXPECT_EQ(ConverterEntidades("&amp;amp;", true, false), u"&amp;");
     EXPECT_EQ(ConverterEntidades("&amp;lt;", true, false), u"<");
+    EXPECT_EQ(ConverterEntidades("a&amp;&amp;lt;&lt;b&&amp;", true, false), u"a&<<b&&");
     EXPECT_EQ(ConverterEntidades("&#231;", true, false), u"&#231;");
     // Bytes are decoded as UTF-8 or by the ANSI code page as asked.
     EXPECT_EQ(ConverterEntidades("\xC3\xA7", true, true), u"\u00E7");
