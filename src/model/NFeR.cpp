@@ -27,8 +27,8 @@ void LerItens(ContextoLeitura& ctx, TDetCollection& det)
     // Every group read after the items sees text without the characters the ANSI code
     // page cannot hold.
     det.Clear();
-    if (!SobreviveAnsi(ctx.leitor.Arquivo()))
-        ctx.leitor.Arquivo(IdaEVoltaAnsi(ctx.leitor.Arquivo()));
+    if (!ctx.leitor.ArquivoSobreviveAnsi())
+        ctx.leitor.Arquivo(IdaEVoltaAnsi(ctx.leitor.Arquivo()), true);
 }
 
 void DestAusente(ContextoLeitura&, TDest& dest, bool presente)
