@@ -117,15 +117,18 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
     // The reader gets the text's ANSI bytes decoded again (as UTF-8 when the text
     // declares it) with the character entities replaced. When the text survives the
     // ANSI code page, decoding its bytes by that code page gives the text itself.
+    // A text decoded by the ANSI code page survives it, and so does every character an
+    // entity stands for: the reader need not look again.
     Texto decodificado;
-    if (DeclaracaoIndicaUTF8(AXML))
+    const bool utf8 = DeclaracaoIndicaUTF8(AXML);
+    if (utf8)
         decodificado = DecodificarUTF8(bytesAnsi != nullptr ? std::string(*bytesAnsi) : CodificarAnsiBytes(AXML));
     else if (sobreviveAnsi)
         decodificado = std::move(AXML);
     else
         decodificado = IdaEVoltaAnsi(std::move(AXML));
     DecodificarEntidades(decodificado);
-    FNFeR->Leitor().Arquivo(std::move(decodificado));
+    FNFeR->Leitor().Arquivo(std::move(decodificado), !utf8);
     FNFeR->LerXml();
     return true;
 }

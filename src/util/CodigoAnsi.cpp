@@ -192,7 +192,7 @@ Texto IdaEVoltaAnsi(Texto texto)
     return texto;
 }
 
-Texto Utf8ComoAnsi(TextoView texto)
+Texto Utf8ComoAnsi(TextoView texto, TextoView prefixo)
 {
     // Each UTF-8 byte of the text becomes the character the ANSI code page reads it as.
     // Runs of ASCII are copied eight characters at a time into a text sized beforehand.
@@ -214,8 +214,9 @@ Texto Utf8ComoAnsi(TextoView texto)
         if (i < n)
             tamanho += std::size_t(BytesUtf8(texto, i, bytes));
     }
-    Texto r(tamanho, u'\0');
-    char16_t* destino = r.data();
+    Texto r(prefixo.size() + tamanho, u'\0');
+    prefixo.copy(r.data(), prefixo.size());
+    char16_t* destino = r.data() + prefixo.size();
     for (std::size_t i = 0; i < n; ++i) {
         while (i + 8 <= n && soAscii(i)) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(destino), _mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + i)));

@@ -17,7 +17,8 @@ std::string CodificarAnsiBytes(TextoView texto);
 // The text after a trip to the ANSI code page and back.
 Texto IdaEVoltaAnsi(Texto texto);
 // The text's UTF-8 bytes read back by the ANSI code page: one character per byte.
-Texto Utf8ComoAnsi(TextoView texto);
+// With `prefixo` before it, written in the same text.
+Texto Utf8ComoAnsi(TextoView texto, TextoView prefixo = {});
 // True when every character survives the trip unchanged, so the trip can be skipped.
 bool SobreviveAnsi(TextoView texto);
 // True when every code unit is below 128.

@@ -176,7 +176,11 @@ struct Rascunho {
 void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
 {
     thread_local Rascunho rascunho;
-    auto& [lidas, chaves, livre, abertos] = rascunho;
+    // Plain references: a lambda may not capture structured bindings in every compiler.
+    auto& lidas = rascunho.lidas;
+    auto& chaves = rascunho.chaves;
+    auto& livre = rascunho.livre;
+    auto& abertos = rascunho.abertos;
     dicionario_ = &dicionario;
     lidas.clear();
     chaves.clear();

@@ -154,7 +154,7 @@ const TIndiceTags& TLeitor::TextoIndexado::Indice(const TDicionarioTags& diciona
     return indice;
 }
 
-void TLeitor::Arquivo(Texto texto)
+void TLeitor::Arquivo(Texto texto, bool sobreviveAnsi)
 {
     // The old text is kept only while a group still looks into it.
     if (FArquivo.use_count() == 1) {
@@ -164,6 +164,15 @@ void TLeitor::Arquivo(Texto texto)
         FArquivo = std::make_shared<TextoIndexado>();
         FArquivo->texto = std::move(texto);
     }
+    FArquivo->ansi = sobreviveAnsi ? TextoIndexado::Ansi::Sobrevive : TextoIndexado::Ansi::NaoSei;
+}
+
+bool TLeitor::ArquivoSobreviveAnsi() const
+{
+    if (FArquivo->ansi == TextoIndexado::Ansi::NaoSei)
+        FArquivo->ansi = SobreviveAnsi(FArquivo->texto) ? TextoIndexado::Ansi::Sobrevive
+                                                        : TextoIndexado::Ansi::NaoSobrevive;
+    return FArquivo->ansi == TextoIndexado::Ansi::Sobrevive;
 }
 
 void TLeitor::Grupo(TextoView texto)

@@ -60,8 +60,13 @@ public:
     TLeitor();
 
     const Texto& Arquivo() const { return FArquivo->texto; }
-    // A new text; the groups already extracted keep the text they were cut from.
-    void Arquivo(Texto texto);
+    // A new text; the groups already extracted keep the text they were cut from. The
+    // owner may say that every character of it survives the ANSI code page, when the
+    // loading road knows it.
+    void Arquivo(Texto texto, bool sobreviveAnsi = false);
+    // Whether every character of the text survives the ANSI code page (util/CodigoAnsi.h),
+    // from the owner's word or by looking, once per text.
+    bool ArquivoSobreviveAnsi() const;
     TTrecho Grupo() const { return FGrupo.Ver(); }
     // The current group set by the caller: the whole text, or another text of its own.
     void Grupo(TextoView texto);
@@ -110,6 +115,7 @@ private:
         Texto texto;
         TIndiceTags indice;
         bool indexado = false;
+        enum class Ansi : std::uint8_t { NaoSei, Sobrevive, NaoSobrevive } ansi = Ansi::NaoSei;
         const TIndiceTags& Indice(const TDicionarioTags& dicionario);
     };
     struct Janela {

@@ -4,6 +4,7 @@
 #include "util/Numeros.h"
 
 #include <array>
+#include <emmintrin.h>
 #include <vector>
 #include <utility>
 
@@ -68,17 +69,51 @@ Texto GarantirDeclaracaoUTF8(TextoView texto)
 {
     if (DeclaracaoIndicaUTF8(texto))
         return Texto(texto);
-    Texto r = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    constexpr TextoView kDeclaracao = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    if (!SoAscii(texto))
+        return Utf8ComoAnsi(texto, kDeclaracao);
     // ASCII text is its own UTF-8.
-    r.append(SoAscii(texto) ? Texto(texto) : Utf8ComoAnsi(texto));
+    Texto r;
+    r.reserve(kDeclaracao.size() + texto.size());
+    r.append(kDeclaracao).append(texto);
     return r;
 }
 
 bool PossuiAssinatura(TextoView texto)
 {
-    // Lower-casing only changes ASCII letters, so a search without regard to their
-    // case finds exactly what a search in the lower-cased text would.
-    return PosSemCaixa(u"<signature", texto) != 0;
+    // Lower-casing only changes ASCII letters, so a comparison without regard to their
+    // case finds exactly what a search in the lower-cased text would. Only whether the
+    // tag occurs matters, and a signature stands near a document's end: the text is
+    // searched from there, eight characters at a time for a '<'.
+    constexpr TextoView kTag = u"<signature";
+    const std::size_t m = kTag.size();
+    if (texto.size() < m)
+        return false;
+    auto assinaturaEm = [&](std::size_t p) {
+        for (std::size_t k = 1; k < m; ++k)
+            if (MinusculaAscii(texto[p + k]) != kTag[k])
+                return false;
+        return true;
+    };
+    const std::size_t ultimo = texto.size() - m; // the last place the tag can start
+    std::size_t fim = ultimo + 1;                // places below `fim` remain
+    const __m128i menor = _mm_set1_epi16(short(u'<'));
+    while (fim >= 8) {
+        const std::size_t inicio = fim - 8;
+        unsigned mascara = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texto.data() + inicio)), menor)));
+        while (mascara != 0) {
+            const unsigned bit = 31u - unsigned(__builtin_clz(mascara)); // the highest set bit
+            if (assinaturaEm(inicio + bit / 2))
+                return true;
+            mascara &= ~(3u << (bit - 1));
+        }
+        fim = inicio;
+    }
+    for (std::size_t p = fim; p-- > 0;)
+        if (texto[p] == u'<' && assinaturaEm(p))
+            return true;
+    return false;
 }
 
 Texto TrocarSeContem(TextoView texto, TextoView trecho, TextoView substituto)
@@ -142,7 +177,18 @@ void DecodificarEntidades(Texto& t)
             }
         if (!ocorre)
             continue;
-        t = TrocarTodos(t, entidade, caractere);
+        // Every occurrence, left to right, as a replacement of all of them: an
+        // occurrence starts at an ampersand and holds no other.
+        Texto r;
+        r.reserve(t.size());
+        std::size_t copiado = 0;
+        for (std::size_t p : ampersands)
+            if (p >= copiado && TextoView(t).substr(p, entidade.size()) == entidade) {
+                r.append(TextoView(t).substr(copiado, p - copiado)).append(caractere);
+                copiado = p + entidade.size();
+            }
+        r.append(TextoView(t).substr(copiado));
+        t = std::move(r);
         acharAmpersands();
     }
 }

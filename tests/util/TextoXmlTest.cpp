@@ -58,6 +58,14 @@ TEST(PossuiAssinatura, LooksForSignatureRightAfterALessThanSignInAnyCase)
     EXPECT_TRUE(PossuiAssinatura(u"<SIGNATUREVALUE>abc</SIGNATUREVALUE>"));
     EXPECT_FALSE(PossuiAssinatura(u"<ds:Signature></ds:Signature>"));
     EXPECT_FALSE(PossuiAssinatura(u"<NFe>signature</NFe>"));
+    // Found at any place of a text, up to its very end, and not when cut short there.
+    const Texto enchimento = u"<a><b>0123456789</b><c x=\"<\"/>abcdefghijklmnop</a>";
+    for (std::size_t p = 0; p <= enchimento.size(); ++p) {
+        const Texto antes = enchimento.substr(0, p), depois = enchimento.substr(p);
+        EXPECT_TRUE(PossuiAssinatura(antes + u"<sIgNaTuRe" + depois)) << p;
+        EXPECT_FALSE(PossuiAssinatura(antes + u"<signatur")) << p;
+        EXPECT_FALSE(PossuiAssinatura(antes + u"<signatur<" + depois)) << p;
+    }
 }
 
 TEST(ConverterEntidades, ReplacesEntitiesInTableOrder)
@@ -68,6 +76,7 @@ TEST(ConverterEntidades, ReplacesEntitiesInTableOrder)
     // level of escaping here (the tag reader's decoding of the value removes it).
     EXPECT_EQ(ConverterEntidades("&amp;amp;", true, false), u"&amp;");
     EXPECT_EQ(ConverterEntidades("&amp;lt;", true, false), u"<");
+    EXPECT_EQ(ConverterEntidades("a&amp;&amp;lt;&lt;b&&amp;", true, false), u"a&<<b&&");
     EXPECT_EQ(ConverterEntidades("&#231;", true, false), u"&#231;");
     // Bytes are decoded as UTF-8 or by the ANSI code page as asked.
     EXPECT_EQ(ConverterEntidades("\xC3\xA7", true, true), u"\u00E7");

@@ -2,14 +2,39 @@
 
 namespace tallora {
 
+namespace {
+
+// The number a key of ten ASCII digits spells, or false.
+bool Digits(const QString& key, quint64& number)
+{
+    if (key.size() != 10)
+        return false;
+    number = 0;
+    for (QChar c : key) {
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + quint64(c.unicode() - u'0');
+    }
+    return true;
+}
+
+} // namespace
+
+int& DuplicateIndex::CountFor(const QString& key)
+{
+    quint64 number;
+    return Digits(key, number) ? digitCounts_[number] : counts_[key];
+}
+
 void DuplicateIndex::SyncWith(const TextPane& pane)
 {
     if (pane_ == &pane && revision_ == pane.Revision())
         return;
     counts_.clear();
+    digitCounts_.clear();
     const int lines = pane.LineCount();
     for (int i = 0; i < lines; ++i)
-        ++counts_[KeyOf(pane.Line(i))];
+        ++CountFor(KeyOf(pane.Line(i)));
     pane_ = &pane;
     revision_ = pane.Revision();
 }
@@ -17,7 +42,8 @@ void DuplicateIndex::SyncWith(const TextPane& pane)
 int DuplicateIndex::CountOf(const QString& key, const TextPane& pane)
 {
     SyncWith(pane);
-    return counts_.value(key, 0);
+    quint64 number;
+    return Digits(key, number) ? digitCounts_.value(number, 0) : counts_.value(key, 0);
 }
 
 void DuplicateIndex::Appended(const QString& line, const TextPane& pane)
@@ -32,7 +58,7 @@ void DuplicateIndex::Appended(const QString& line, const TextPane& pane)
         }
     if (pane_ != &pane)
         return;
-    ++counts_[KeyOf(line)];
+    ++CountFor(KeyOf(line));
     revision_ = pane.Revision();
 }
 

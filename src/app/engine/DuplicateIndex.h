@@ -23,7 +23,11 @@ public:
 
 private:
     void SyncWith(const TextPane& pane);
+    int& CountFor(const QString& key);
 
+    // Keys of ten digits (those of every invoice file name) are kept as numbers, a few
+    // bytes each; any other key as its text.
+    QHash<quint64, int> digitCounts_;
     QHash<QString, int> counts_;
     const TextPane* pane_ = nullptr;
     quint64 revision_ = 0;

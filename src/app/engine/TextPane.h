@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <string>
+#include <vector>
+
 namespace tallora {
 
 class TextPane {
@@ -23,27 +26,25 @@ public:
     virtual quint64 Revision() const = 0;
 };
 
-// A pane held in memory: used by the command line and by tests.
+// A pane held in memory: used by the command line and by tests. The lines are kept as
+// UTF-8 in blocks of a fixed size, a few bytes over their text each and never copied
+// to grow, since a folder's listing can run to hundreds of thousands of lines.
 class MemoryPane : public TextPane {
 public:
     int LineCount() const override { return int(lines_.size()); }
-    QString Line(int index) const override { return lines_.at(index); }
-    void AppendLine(const QString& line) override
-    {
-        lines_.append(line);
-        ++revision_;
-    }
+    QString Line(int index) const override;
+    void AppendLine(const QString& line) override;
     quint64 Revision() const override { return revision_; }
     // Replaces the whole text, as a user editing the pane would.
-    void SetLines(const QStringList& lines)
-    {
-        lines_ = lines;
-        ++revision_;
-    }
-    const QStringList& Lines() const { return lines_; }
+    void SetLines(const QStringList& lines);
+    QStringList Lines() const;
 
 private:
-    QStringList lines_;
+    struct Place {
+        quint32 block, start, size;
+    };
+    std::vector<std::string> blocks_; // the lines' UTF-8, one after the other
+    std::vector<Place> lines_;
     quint64 revision_ = 0;
 };
 
