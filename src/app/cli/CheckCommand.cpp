@@ -37,16 +37,6 @@ QString SeriesText(const SeriesKey& s)
         .arg(ModelName(s.model));
 }
 
-// File names come from the folder: a control character in one must neither forge a line
-// nor reach the terminal.
-QString Printable(QString text)
-{
-    for (QChar& c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('?');
-    return text;
-}
-
 void PrintText(const CheckReport& r, const QLocale& locale)
 {
     QStringList out;
@@ -367,10 +357,18 @@ int RunCheck(const QStringList& arguments)
     CheckReport report;
     const bool progress = ::isatty(STDERR_FILENO) == 1;
     int files = 0;
-    ReadFolderForCheck(folder, report, [&] {
-        if (progress && ++files % 250 == 0)
-            std::fprintf(stderr, "\r%d files read...", files);
-    });
+    try {
+        ReadFolderForCheck(folder, report, [&] {
+            if (progress && ++files % 250 == 0)
+                std::fprintf(stderr, "\r%d files read...", files);
+        });
+    } catch (const std::bad_alloc&) {
+        WriteLine(stderr, QStringLiteral("talloraxml: not enough memory to check %1").arg(Printable(folder)));
+        return ExitFailure;
+    } catch (const std::exception& failure) {  // the folder's listing failed part way
+        WriteLine(stderr, Printable(folder) + QStringLiteral(": ") + ErrorBoxText(failure));
+        return ExitFailure;
+    }
     if (progress && files >= 250)
         std::fputs("\r\033[K", stderr);
     Reconcile(report);

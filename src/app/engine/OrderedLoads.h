@@ -2,13 +2,17 @@
 // Loads the files of a folder search on worker threads and hands out what each held in
 // the search's order, as if one thread had loaded them one after the other. Only a
 // bounded number of files is read ahead of the one handed out, so memory does not grow
-// with the folder.
+// with the folder. What is kept of each document is the caller's choice (`keep`, called
+// on the worker that read it): the tally keeps its total, the month-end check more.
 #include "app/engine/FolderSearch.h"
-#include "util/Currency.h"
+#include "model/NFe.h"
+#include "nfe/TalloraNFe.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,34 +21,125 @@
 
 namespace tallora {
 
-class TTalloraNFe;
+// A component whose new documents are seeded as `from`'s are.
+void CopyComponentSettings(const TTalloraNFe& from, TTalloraNFe& to);
 
+template <class Kept>
 class OrderedLoads {
 public:
+    using Keep = std::function<Kept(const TNFe&)>;
+
     // Each worker loads into a component of its own with the settings of `nfe`.
-    OrderedLoads(const TTalloraNFe& nfe, FolderSearch& search, unsigned workers = 0);
-    ~OrderedLoads();
+    OrderedLoads(const TTalloraNFe& nfe, FolderSearch& search, Keep keep, unsigned workers = 0)
+        : search_(search), keep_(std::move(keep))
+    {
+        if (workers == 0)
+            workers = std::max(1u, std::thread::hardware_concurrency());
+        window_ = 4 * std::size_t(workers);
+        for (unsigned i = 0; i < workers; ++i) {
+            // The settings are copied here, so no worker reads `nfe`.
+            auto own = std::make_shared<TTalloraNFe>();
+            CopyComponentSettings(nfe, *own);
+            workers_.emplace_back([this, own] { Work(*own); });
+        }
+    }
+    ~OrderedLoads()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        jobReady_.notify_all();
+        for (auto& worker : workers_)
+            worker.join();
+    }
     OrderedLoads(const OrderedLoads&) = delete;
     OrderedLoads& operator=(const OrderedLoads&) = delete;
 
     struct Loaded {
         FolderSearch::Entry file;
-        std::vector<Currency> totals; // every document's vNF, in file order
+        std::vector<Kept> documents;  // what was kept of every document, in file order
         std::exception_ptr failure;   // what loading the file raised, if anything
     };
     // The next file of the search, once loaded; nothing when the search is over.
-    std::optional<Loaded> Next();
+    std::optional<Loaded> Next()
+    {
+        FillWindow();
+        std::unique_lock lock(mutex_);
+        if (slots_.empty())
+            return std::nullopt;
+        slotDone_.wait(lock, [this] { return slots_.front().done; });
+        Loaded loaded = std::move(slots_.front().loaded);
+        slots_.pop_front();
+        ++first_;
+        return loaded;
+    }
 
 private:
     struct Slot {
         Loaded loaded;
         bool done = false;
     };
-    void Work(TTalloraNFe& nfe);
+
     // Hands out the search's next files until the window is full.
-    void FillWindow();
+    void FillWindow()
+    {
+        while (!searchOver_) {
+            {
+                std::lock_guard lock(mutex_);
+                if (slots_.size() >= window_)
+                    return;
+            }
+            std::optional<FolderSearch::Entry> file = search_.Next();
+            if (!file) {
+                searchOver_ = true;
+                return;
+            }
+            {
+                std::lock_guard lock(mutex_);
+                slots_.push_back(Slot{Loaded{std::move(*file), {}, {}}, false});
+            }
+            jobReady_.notify_one();
+        }
+    }
+
+    void Work(TTalloraNFe& nfe)
+    {
+        TNotasFiscais& documents = nfe.NotasFiscais();
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            jobReady_.wait(lock, [this] { return stopping_ || nextJob_ < first_ + slots_.size(); });
+            if (stopping_)
+                return;
+            // Files are numbered in search order from the start of the run; a file in work
+            // is not done, so it stays in the window until this worker has stored its result.
+            const std::size_t job = nextJob_++;
+            const std::filesystem::path path = slots_[job - first_].loaded.file.path;
+            lock.unlock();
+
+            std::vector<Kept> kept;
+            std::exception_ptr failure;
+            try {
+                documents.Clear();
+                documents.LoadFromFile(path, false);
+                for (std::size_t i = 0; i < documents.Count(); ++i)
+                    kept.push_back(keep_(documents.Items(i).NFe()));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            documents.Clear();
+
+            lock.lock();
+            Slot& slot = slots_[job - first_];
+            slot.loaded.documents = std::move(kept);
+            slot.loaded.failure = failure;
+            slot.done = true;
+            slotDone_.notify_all();
+        }
+    }
 
     FolderSearch& search_;
+    Keep keep_;
     std::size_t window_;
     bool searchOver_ = false;
     std::mutex mutex_;

@@ -1,6 +1,7 @@
 #include "app/engine/Reconciliation.h"
 
 #include "app/engine/FolderSearch.h"
+#include "app/engine/OrderedLoads.h"
 #include "app/engine/TallyEngine.h"
 #include "nfe/TalloraNFe.h"
 
@@ -22,10 +23,9 @@ QString KeyOf(const Texto& id)
     return key;
 }
 
-CheckedDocument Keep(const QString& file, const TNFe& nfe)
+CheckedDocument Keep(const TNFe& nfe)
 {
     CheckedDocument d;
-    d.file = file;
     d.issuer = ToQString(nfe.Emit.CNPJCPF).trimmed();
     d.model = nfe.Ide.modelo;
     d.series = nfe.Ide.serie;
@@ -71,21 +71,28 @@ QString DayOf(TDateTime issued)
 
 void ReadFolderForCheck(const QString& folder, CheckReport& report, const std::function<void()>& progress)
 {
+    // The tally's loading road, on the same worker threads; what a document holds for
+    // the check is taken on the worker that read it.
     TTalloraNFe nfe;
-    TNotasFiscais& set = nfe.NotasFiscais();
     FolderSearch search(folder);
-    while (auto file = search.Next()) {
+    OrderedLoads<CheckedDocument> loads(nfe, search, [](const TNFe& document) { return Keep(document); });
+    while (auto loaded = loads.Next()) {
         if (progress)
             progress();
-        set.Clear();
-        try {
-            set.LoadFromFile(file->path, false);
-        } catch (const std::exception& failure) {
-            report.unreadable.push_back({file->name, ErrorBoxText(failure)});
+        if (loaded->failure) {
+            try {
+                std::rethrow_exception(loaded->failure);
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception& failure) {
+                report.unreadable.push_back({loaded->file.name, ErrorBoxText(failure)});
+            }
             continue;
         }
-        for (std::size_t i = 0; i < set.Count(); ++i)
-            report.documents.push_back(Keep(file->name, set.Items(i).NFe()));
+        for (CheckedDocument& document : loaded->documents) {
+            document.file = loaded->file.name;
+            report.documents.push_back(std::move(document));
+        }
     }
 }
 

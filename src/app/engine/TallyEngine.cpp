@@ -33,7 +33,7 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
     skipped_.clear();
     FolderSearch search(folder);
     nfe_.NotasFiscais().Clear();
-    OrderedLoads loads(nfe_, search);
+    OrderedLoads<Currency> loads(nfe_, search, [](const TNFe& nfe) { return nfe.Total.ICMSTot.vNF; });
     while (auto loaded = loads.Next()) {
         dialogs.ProcessEvents();
         if (loaded->failure) {
@@ -45,13 +45,13 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
                 throw TallyFailure(QFile::decodeName(loaded->file.path.c_str()), failure.what());
             }
         }
-        if (loaded->totals.empty())
+        if (loaded->documents.empty())
             skipped_ << loaded->file.name;
 
         const QString& name = loaded->file.name;
         const QString number = name.mid(25, 9);
         const QString key = DuplicateIndex::KeyOf(name);
-        for (const Currency vNF : loaded->totals) {
+        for (const Currency vNF : loaded->documents) {
             const int matches = index_.CountOf(key, memo1);
             for (int m = 0; m < matches; ++m)
                 memo2.AppendLine(number);
