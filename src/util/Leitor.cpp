@@ -45,7 +45,14 @@ TValorCampo TValorCampo::DeTexto(Texto v)
     return r;
 }
 
-Texto TValorCampo::ComoTexto() const
+Texto TValorCampo::ComoTexto() &&
+{
+    if (tipo_ == Tipo::Texto)
+        return std::move(texto_);
+    return static_cast<const TValorCampo&>(*this).ComoTexto();
+}
+
+Texto TValorCampo::ComoTexto() const&
 {
     switch (tipo_) {
     case Tipo::Nada:
@@ -335,7 +342,9 @@ TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const
         return {};
 
     inicio = o;
-    std::size_t b = Primeira(pai, inicio, fim, fechamento);
+    // The closing tag found from the start serves when the opening tag comes before it:
+    // nothing else can be found first from there in the window it bounds.
+    std::size_t b = a != npos && o <= a ? a : Primeira(pai, inicio, fim, fechamento);
     if (b == npos)
         b = Primeira(pai, inicio, fim, fechamentoPrefixado);
     fim = std::min(fim, b != npos ? b + L + 3 : inicio + L + 2);

@@ -32,7 +32,9 @@ public:
 
     Tipo TipoValor() const { return tipo_; }
     // An integer as its decimal text (0 gives "0"), a number as its shortest text.
-    Texto ComoTexto() const;
+    Texto ComoTexto() const&;
+    // The same, taking a text's characters rather than copying them.
+    Texto ComoTexto() &&;
     std::int32_t ComoInteiro() const;
     // A date is its TDateTime number.
     double ComoDouble() const;
