@@ -11,25 +11,41 @@ constexpr TextoView kInicioItem = u"<det nItem=";
 constexpr TextoView kFimItem = u"</det>";
 } // namespace
 
-Texto TextoDosItens(TextoView documento)
+TextoDeItens::TextoDeItens(TextoView documento)
 {
     const std::size_t total = Pos(u"<total", documento);
     const std::size_t det = Pos(kInicioItem, documento);
     if (det == 0 || total <= det)
-        return {};
-    const TextoView itens = documento.substr(det - 1, total - det);
-    Texto r;
-    r.reserve(itens.size());
+        return;
+    inicio_ = det - 1;
+    const TextoView itens = documento.substr(inicio_, total - det);
+    texto_ = itens;
     std::size_t copiado = 0;
     for (std::size_t cr = AcharCaractere(itens, u'\r'); cr != TextoView::npos; cr = AcharCaractere(itens, u'\r', cr + 1)) {
         if (cr + 1 < itens.size() && itens[cr + 1] == u'\n') {
-            r.append(itens.substr(copiado, cr - copiado));
+            if (remocoes_.empty())
+                semCrLf_.reserve(itens.size());
+            semCrLf_.append(itens.substr(copiado, cr - copiado));
+            remocoes_.push_back(semCrLf_.size());
             copiado = ++cr + 1;
         }
     }
-    r.append(itens.substr(copiado));
-    return r;
+    if (!remocoes_.empty()) {
+        semCrLf_.append(itens.substr(copiado));
+        texto_ = semCrLf_;
+    }
 }
+
+std::size_t TextoDeItens::NoDocumento(std::size_t inicio, std::size_t tamanho) const
+{
+    // The removals up to `inicio` shift the piece by two each; one inside it changes it.
+    const auto depois = std::upper_bound(remocoes_.begin(), remocoes_.end(), inicio);
+    if (depois != remocoes_.end() && *depois < inicio + tamanho)
+        return TextoView::npos;
+    return inicio_ + inicio + 2 * std::size_t(depois - remocoes_.begin());
+}
+
+Texto TextoDosItens(TextoView documento) { return Texto(TextoDeItens(documento).Ver()); }
 
 std::size_t CorteDeItens::Achar(TextoView marca) const
 {
@@ -37,7 +53,7 @@ std::size_t CorteDeItens::Achar(TextoView marca) const
     const std::size_t cauda = std::min(saltado_.size(), marca.size() - 1);
     if (cauda > 0) {
         Texto costura(TextoView(saltado_).substr(saltado_.size() - cauda));
-        costura.append(TextoView(resto_).substr(pos_, marca.size() - 1));
+        costura.append(resto_.substr(pos_, marca.size() - 1));
         const std::size_t k = costura.find(marca);
         if (k != Texto::npos)
             return saltado_.size() - cauda + k;
@@ -46,7 +62,7 @@ std::size_t CorteDeItens::Achar(TextoView marca) const
     return p == 0 ? Texto::npos : saltado_.size() + (p - 1 - pos_);
 }
 
-bool CorteDeItens::Proximo(Texto& item)
+bool CorteDeItens::Proximo(TextoView& item)
 {
     const std::size_t inicio = Achar(kInicioItem);
     if (inicio == Texto::npos)
@@ -60,14 +76,17 @@ bool CorteDeItens::Proximo(Texto& item)
     const std::size_t fim = fechamento + kFimItem.size();
     const std::size_t inicioNoResto = pos_ + (inicio > n ? inicio - n : 0);
     const std::size_t fimNoResto = pos_ + (fim - n);
-    item.clear();
-    if (inicio < n)
-        item.append(TextoView(saltado_).substr(inicio));
-    item.append(TextoView(resto_).substr(inicioNoResto, fimNoResto - inicioNoResto));
-    if (inicio < n)
+    if (inicio < n) {
+        juntado_.assign(TextoView(saltado_).substr(inicio));
+        juntado_.append(resto_.substr(inicioNoResto, fimNoResto - inicioNoResto));
+        item = juntado_;
+        posicao_ = TextoView::npos;
         saltado_.resize(inicio);
-    else
-        saltado_.append(TextoView(resto_).substr(pos_, inicio - n));
+    } else {
+        item = resto_.substr(inicioNoResto, fimNoResto - inicioNoResto);
+        posicao_ = inicioNoResto;
+        saltado_.append(resto_.substr(pos_, inicio - n));
+    }
     pos_ = fimNoResto;
     return true;
 }

@@ -255,6 +255,10 @@ constexpr bool TemLinhas()
         return false;
 }
 
+// The rows of a group, built once at compile time rather than at every walk.
+template <class G>
+inline constexpr auto LinhasDe = G::Linhas();
+
 // Calls f(row) for every row of the group, in order.
 template <class G, class F>
 constexpr void ParaCadaLinha(F&& f)
@@ -268,7 +272,7 @@ constexpr void ParaCadaLinha(F&& f)
                 }(linhas),
                 ...);
         },
-        G::Linhas());
+        LinhasDe<G>);
 }
 
 } // namespace tallora

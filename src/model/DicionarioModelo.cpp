@@ -2,6 +2,7 @@
 
 #include "model/NFe.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tallora {
@@ -19,6 +20,12 @@ void ColetarNomes(std::vector<TextoView>& nomes)
                 nomes.push_back(linha.tag);
                 if (linha.opcoes.abaixo3.tag.data() != nullptr)
                     nomes.push_back(linha.opcoes.abaixo3.tag);
+                // Each element of the sub-group path ("a/b") is looked up in turn.
+                for (TextoView dentro = linha.opcoes.dentro; !dentro.empty();) {
+                    const std::size_t barra = std::min(dentro.find(u'/'), dentro.size());
+                    nomes.push_back(dentro.substr(0, barra));
+                    dentro.remove_prefix(std::min(barra + 1, dentro.size()));
+                }
             } else if constexpr (requires { L::estrutura; }) {
                 using M = typename L::Membro;
                 nomes.push_back(linha.tag);
@@ -33,9 +40,11 @@ void ColetarNomes(std::vector<TextoView>& nomes)
     }
 }
 
-// Elements that hooks look up by name rather than through a row.
+// Elements that hooks look up by name rather than through a row (a name missing here is
+// still found, by a plain scan of the text at every look-up).
 constexpr TextoView kNomesDosGanchos[] = {
-    u"NFe", u"nfeProc", u"procNFe", u"infNFe", u"det", u"prod", u"imposto", u"CNPJ", u"CPF",
+    u"NFe", u"nfeProc", u"procNFe", u"infNFe", u"det",     u"prod",  u"imposto", u"CNPJ",
+    u"CPF", u"comb",    u"UFCons",  u"ICMSPart", u"ICMSST", u"IPITrib", u"IPINT", u"CST",
 };
 
 } // namespace

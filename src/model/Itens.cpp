@@ -13,15 +13,26 @@ namespace tallora {
 void LerItens(ContextoLeitura& ctx, TDetCollection& det)
 {
     TLeitor& leitor = ctx.leitor;
-    // Positions found in the copy serve in the original: the code page keeps one
+    // The items, and every group read after them, read the text through the ANSI code
+    // page. Positions found in that text serve in the original: the code page keeps one
     // character per code unit.
-    Texto ansi = SobreviveAnsi(leitor.Arquivo()) ? leitor.Arquivo() : IdaEVoltaAnsi(leitor.Arquivo());
-    CorteDeItens corte(TextoDosItens(ansi));
+    if (!leitor.ArquivoSobreviveAnsi())
+        leitor.Arquivo(IdaEVoltaAnsi(Texto(leitor.Arquivo())), true);
+    const TLeitor::TArquivoGuardado documento = leitor.GuardarArquivo();
+    const TextoDeItens itens(leitor.Arquivo());
+    CorteDeItens corte(itens.Ver());
     det.Clear();
-    Texto item;
+    TextoView item;
     Texto inicio;
     while (corte.Proximo(item)) {
-        leitor.Arquivo(std::move(item));
+        // An item that stands unchanged in the document is a piece of it, searched
+        // through the document's index; one that the cutting changed is a text of its own.
+        const std::size_t posicao =
+            corte.Posicao() == TextoView::npos ? TextoView::npos : itens.NoDocumento(corte.Posicao(), item.size());
+        if (posicao != TextoView::npos)
+            leitor.Arquivo(documento, posicao, item.size());
+        else
+            leitor.Arquivo(Texto(item), true);
         const std::int32_t numero = NumeroDoItem(leitor.Arquivo(), ctx.aspas);
         // The element found again by its rebuilt start tag. An item whose number does
         // not write back the same (a leading zero) is not found: it is appended with its
@@ -36,7 +47,7 @@ void LerItens(ContextoLeitura& ctx, TDetCollection& det)
         if (achado)
             LerGrupo(ctx, novo, 1);
     }
-    leitor.Arquivo(std::move(ansi));
+    leitor.Arquivo(documento);
 }
 
 Texto DescricaoCombustivel(TextoView tpComb)

@@ -49,7 +49,7 @@ void LerOcorrencias(ContextoLeitura& ctx, C& colecao, const TNomeTag& tag, int n
 
 namespace leitura {
 
-inline void Atribuir(const TValorCampo& valor, Texto& m) { m = valor.ComoTexto(); }
+inline void Atribuir(TValorCampo&& valor, Texto& m) { m = std::move(valor).ComoTexto(); }
 inline void Atribuir(const TValorCampo& valor, std::int32_t& m) { m = valor.ComoInteiro(); }
 inline void Atribuir(const TValorCampo& valor, double& m) { m = valor.ComoDouble(); }
 inline void Atribuir(const TValorCampo& valor, Currency& m) { m = valor.ComoCurrency(); }

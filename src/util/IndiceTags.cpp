@@ -222,6 +222,30 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
     livre.assign(inicio_.begin(), inicio_.end() - 1);
     for (std::size_t i = 0; i < lidas.size(); ++i)
         ocorrencias_[livre[chaves[i]]++] = lidas[i];
+
+    // Each list is in text order; most are written one way and followed by one
+    // character, and so already in the lists' order.
+    auto porGrupo = [](const OcorrenciaTag& a, const OcorrenciaTag& b) { return a.Grupo() < b.Grupo(); };
+    for (std::size_t k = 0; k + 1 < inicio_.size(); ++k) {
+        const auto primeira = ocorrencias_.begin() + inicio_[k], fim = ocorrencias_.begin() + inicio_[k + 1];
+        if (fim - primeira > 1 && !std::is_sorted(primeira, fim, porGrupo))
+            std::stable_sort(primeira, fim, porGrupo);
+    }
 }
+
+template <class V>
+std::span<const OcorrenciaTag> TIndiceTags::Parte(std::span<const OcorrenciaTag> lista, V valor,
+                                                  V OcorrenciaTag::*campo)
+{
+    const auto a = std::partition_point(lista.begin(), lista.end(),
+                                        [&](const OcorrenciaTag& o) { return o.*campo < valor; });
+    const auto b = std::partition_point(a, lista.end(), [&](const OcorrenciaTag& o) { return o.*campo == valor; });
+    return {a, b};
+}
+
+template std::span<const OcorrenciaTag> TIndiceTags::Parte(std::span<const OcorrenciaTag>, char16_t,
+                                                           char16_t OcorrenciaTag::*);
+template std::span<const OcorrenciaTag> TIndiceTags::Parte(std::span<const OcorrenciaTag>, TagId,
+                                                           TagId OcorrenciaTag::*);
 
 } // namespace tallora

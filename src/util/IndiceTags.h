@@ -86,6 +86,9 @@ private:
 
 // One tag of the text.
 struct OcorrenciaTag {
+    // The order of the lists: by `depois`, then `exato`, then position.
+    std::uint32_t Grupo() const { return std::uint32_t(depois) << 16 | exato; }
+
     std::uint32_t posicao; // of its '<', from 0
     TagId exato;           // the name as written
     char16_t depois;       // the character after the name; 0 at the end of the text
@@ -96,14 +99,36 @@ public:
     void Construir(TextoView texto, const TDicionarioTags& dicionario);
     const TDicionarioTags* Dicionario() const { return dicionario_; }
 
-    // The opening (or closing) tags of a folded name, in text order.
+    // The opening (or closing) tags of a folded name, by the character after the name,
+    // then by the exact id, then in text order: every search picks its part of the list
+    // by halving, so that tags it does not want (say a thousand "</NFref:x>" before the
+    // "</NFref>" looked for) cost it nothing.
     std::span<const OcorrenciaTag> Lista(TagId dobrado, bool fechamento) const
     {
         const std::size_t k = std::size_t(dobrado) * 2 + (fechamento ? 1 : 0);
         return {ocorrencias_.data() + inicio_[k], ocorrencias_.data() + inicio_[k + 1]};
     }
+    // The part of a list whose names are followed by `depois`.
+    static std::span<const OcorrenciaTag> Seguidas(std::span<const OcorrenciaTag> lista, char16_t depois)
+    {
+        // Most lists are followed by one character throughout.
+        if (lista.empty() || (lista.front().depois == depois && lista.back().depois == depois))
+            return lista;
+        return Parte(lista, depois, &OcorrenciaTag::depois);
+    }
+    // The part of that part written as `exato`.
+    static std::span<const OcorrenciaTag> Escritas(std::span<const OcorrenciaTag> seguidas, TagId exato)
+    {
+        if (seguidas.empty() || (seguidas.front().exato == exato && seguidas.back().exato == exato))
+            return seguidas;
+        return Parte(seguidas, exato, &OcorrenciaTag::exato);
+    }
 
 private:
+    template <class V>
+    static std::span<const OcorrenciaTag> Parte(std::span<const OcorrenciaTag> lista, V valor,
+                                                V OcorrenciaTag::*campo);
+
     const TDicionarioTags* dicionario_ = nullptr;
     std::vector<std::uint32_t> inicio_;
     std::vector<OcorrenciaTag> ocorrencias_;

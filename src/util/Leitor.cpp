@@ -45,7 +45,14 @@ TValorCampo TValorCampo::DeTexto(Texto v)
     return r;
 }
 
-Texto TValorCampo::ComoTexto() const
+Texto TValorCampo::ComoTexto() &&
+{
+    if (tipo_ == Tipo::Texto)
+        return std::move(texto_);
+    return static_cast<const TValorCampo&>(*this).ComoTexto();
+}
+
+Texto TValorCampo::ComoTexto() const&
 {
     switch (tipo_) {
     case Tipo::Nada:
@@ -143,7 +150,7 @@ const TDicionarioTags& DicionarioVazio()
 
 } // namespace
 
-TLeitor::TLeitor() : FDicionario(&DicionarioVazio()), FArquivo(std::make_shared<TextoIndexado>()) {}
+TLeitor::TLeitor() : FDicionario(&DicionarioVazio()), FTodo{std::make_shared<TextoIndexado>(), 0, 0} {}
 
 const TIndiceTags& TLeitor::TextoIndexado::Indice(const TDicionarioTags& dicionario)
 {
@@ -156,30 +163,56 @@ const TIndiceTags& TLeitor::TextoIndexado::Indice(const TDicionarioTags& diciona
 
 void TLeitor::Arquivo(Texto texto, bool sobreviveAnsi)
 {
-    // The old text is kept only while a group still looks into it.
-    if (FArquivo.use_count() == 1) {
-        FArquivo->texto = std::move(texto);
-        FArquivo->indexado = false;
+    // The old text is kept only while a group, or a caller, still looks into it.
+    std::shared_ptr<TextoIndexado>& arquivo = FTodo.texto;
+    if (arquivo.use_count() == 1) {
+        arquivo->texto = std::move(texto);
+        arquivo->indexado = false;
     } else {
-        FArquivo = std::make_shared<TextoIndexado>();
-        FArquivo->texto = std::move(texto);
+        arquivo = std::make_shared<TextoIndexado>();
+        arquivo->texto = std::move(texto);
     }
-    FArquivo->ansi = sobreviveAnsi ? TextoIndexado::Ansi::Sobrevive : TextoIndexado::Ansi::NaoSei;
+    arquivo->ansi = sobreviveAnsi ? TextoIndexado::Ansi::Sobrevive : TextoIndexado::Ansi::NaoSei;
+    FTodo.inicio = 0;
+    FTodo.fim = arquivo->texto.size();
+}
+
+TLeitor::TArquivoGuardado TLeitor::GuardarArquivo() const
+{
+    TArquivoGuardado guardado;
+    guardado.janela = FTodo;
+    return guardado;
+}
+
+void TLeitor::Arquivo(const TArquivoGuardado& guardado) { FTodo = guardado.janela; }
+
+void TLeitor::Arquivo(const TArquivoGuardado& guardado, std::size_t inicio, std::size_t tamanho)
+{
+    const Janela& j = guardado.janela;
+    inicio = std::min(inicio, j.fim - j.inicio);
+    tamanho = std::min(tamanho, j.fim - j.inicio - inicio);
+    FTodo = Janela{j.texto, j.inicio + inicio, j.inicio + inicio + tamanho};
 }
 
 bool TLeitor::ArquivoSobreviveAnsi() const
 {
-    if (FArquivo->ansi == TextoIndexado::Ansi::NaoSei)
-        FArquivo->ansi = SobreviveAnsi(FArquivo->texto) ? TextoIndexado::Ansi::Sobrevive
-                                                        : TextoIndexado::Ansi::NaoSobrevive;
-    return FArquivo->ansi == TextoIndexado::Ansi::Sobrevive;
+    TextoIndexado& arquivo = *FTodo.texto;
+    if (arquivo.ansi == TextoIndexado::Ansi::Sobrevive)
+        return true;
+    // A piece may survive where the rest of its text does not.
+    if (FTodo.inicio != 0 || FTodo.fim != arquivo.texto.size())
+        return SobreviveAnsi(FTodo.Ver());
+    if (arquivo.ansi == TextoIndexado::Ansi::NaoSei)
+        arquivo.ansi = SobreviveAnsi(arquivo.texto) ? TextoIndexado::Ansi::Sobrevive
+                                                    : TextoIndexado::Ansi::NaoSobrevive;
+    return arquivo.ansi == TextoIndexado::Ansi::Sobrevive;
 }
 
 void TLeitor::Grupo(TextoView texto)
 {
-    const Texto& arquivo = FArquivo->texto;
-    if (texto.data() == arquivo.data() && texto.size() == arquivo.size()) {
-        FGrupo = Janela{FArquivo, 0, arquivo.size()};
+    const TextoView todo = FTodo.Ver();
+    if (texto.data() == todo.data() && texto.size() == todo.size()) {
+        FGrupo = FTodo;
         return;
     }
     auto proprio = std::make_shared<TextoIndexado>();
@@ -207,40 +240,52 @@ std::size_t TLeitor::Primeira(const Janela& janela, std::size_t inicio, std::siz
     }
 
     const auto lista = janela.texto->Indice(*FDicionario).Lista(tag.dobrado, busca.fechamento);
-    auto it = std::lower_bound(lista.begin(), lista.end(), inicio,
-                               [](const OcorrenciaTag& o, std::size_t p) { return o.posicao < p; });
     const char16_t depoisDoNome = tag.Simples() ? busca.depois : tag.texto[tag.nome];
-    for (; it != lista.end(); ++it) {
-        const std::size_t p = it->posicao;
-        if (p + tamanho > fim)
-            return npos;
-        if (it->depois != depoisDoNome)
-            continue;
-        // Same name without regard to case, by the list; with regard to it, by the exact
-        // id, or by the text when the dictionary does not know this spelling.
-        if (!busca.semCaixa && (tag.exato != kTagDesconhecida
-                                    ? it->exato != tag.exato
-                                    : texto.substr(p + prefixo, tag.nome) != tag.texto.substr(0, tag.nome)))
-            continue;
-        if (tag.Simples())
-            return p;
-        // The rest of the tag's text after its name, then the closing character.
-        const TextoView resto = tag.texto.substr(tag.nome);
-        const TextoView aqui = texto.substr(p + prefixo + tag.nome, resto.size());
-        bool igual = aqui.size() == resto.size() && texto[p + prefixo + tag.texto.size()] == busca.depois;
-        for (std::size_t i = 0; igual && i < resto.size(); ++i)
-            igual = busca.semCaixa ? MaiusculaAscii(aqui[i]) == MaiusculaAscii(resto[i]) : aqui[i] == resto[i];
-        if (igual)
-            return p;
+    const auto seguidas = TIndiceTags::Seguidas(lista, depoisDoNome);
+    // The first tag of one part of the list (in text order there) that is wholly inside
+    // the window and that the search wants.
+    auto primeiraEm = [&](std::span<const OcorrenciaTag> parte) -> std::size_t {
+        auto it = std::lower_bound(parte.begin(), parte.end(), inicio,
+                                   [](const OcorrenciaTag& o, std::size_t p) { return o.posicao < p; });
+        for (; it != parte.end(); ++it) {
+            const std::size_t p = it->posicao;
+            if (p + tamanho > fim)
+                return npos;
+            // A spelling the dictionary does not know is compared by its text.
+            if (!busca.semCaixa && tag.exato == kTagDesconhecida &&
+                texto.substr(p + prefixo, tag.nome) != tag.texto.substr(0, tag.nome))
+                continue;
+            if (tag.Simples())
+                return p;
+            // The rest of the tag's text after its name, then the closing character.
+            const TextoView resto = tag.texto.substr(tag.nome);
+            const TextoView aqui = texto.substr(p + prefixo + tag.nome, resto.size());
+            bool igual = aqui.size() == resto.size() && texto[p + prefixo + tag.texto.size()] == busca.depois;
+            for (std::size_t i = 0; igual && i < resto.size(); ++i)
+                igual = busca.semCaixa ? MaiusculaAscii(aqui[i]) == MaiusculaAscii(resto[i]) : aqui[i] == resto[i];
+            if (igual)
+                return p;
+        }
+        return npos;
+    };
+    // With regard to case, the tags written as the search writes the name; without it,
+    // the first among every spelling.
+    if (!busca.semCaixa)
+        return primeiraEm(TIndiceTags::Escritas(seguidas, tag.exato));
+    std::size_t primeira = npos;
+    for (auto parte = seguidas; !parte.empty();) {
+        const auto grafia = TIndiceTags::Escritas(parte, parte.front().exato);
+        primeira = std::min(primeira, primeiraEm(grafia));
+        parte = parte.subspan(grafia.size());
     }
-    return npos;
+    return primeira;
 }
 
 TLeitor::Janela TLeitor::Acima(int nivel) const
 {
     if (nivel < 1 || nivel > 10)
         throw EListError("List index out of bounds (" + std::to_string(nivel < 1 ? nivel - 1 : nivel) + ")");
-    return nivel == 1 ? Janela{FArquivo, 0, FArquivo->texto.size()} : FNivel[std::size_t(nivel - 1)];
+    return nivel == 1 ? FTodo : FNivel[std::size_t(nivel - 1)];
 }
 
 std::size_t TLeitor::AposFechamento(const Janela& pai, std::size_t inicio, const TNomeTag& F) const
@@ -297,7 +342,9 @@ TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const
         return {};
 
     inicio = o;
-    std::size_t b = Primeira(pai, inicio, fim, fechamento);
+    // The closing tag found from the start serves when the opening tag comes before it:
+    // nothing else can be found first from there in the window it bounds.
+    std::size_t b = a != npos && o <= a ? a : Primeira(pai, inicio, fim, fechamento);
     if (b == npos)
         b = Primeira(pai, inicio, fim, fechamentoPrefixado);
     fim = std::min(fim, b != npos ? b + L + 3 : inicio + L + 2);

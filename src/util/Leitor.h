@@ -32,7 +32,9 @@ public:
 
     Tipo TipoValor() const { return tipo_; }
     // An integer as its decimal text (0 gives "0"), a number as its shortest text.
-    Texto ComoTexto() const;
+    Texto ComoTexto() const&;
+    // The same, taking a text's characters rather than copying them.
+    Texto ComoTexto() &&;
     std::int32_t ComoInteiro() const;
     // A date is its TDateTime number.
     double ComoDouble() const;
@@ -59,11 +61,21 @@ class TLeitor {
 public:
     TLeitor();
 
-    const Texto& Arquivo() const { return FArquivo->texto; }
+    // The whole text: what level 0 and the searches at level 1 look into.
+    TTrecho Arquivo() const { return FTodo.Ver(); }
     // A new text; the groups already extracted keep the text they were cut from. The
     // owner may say that every character of it survives the ANSI code page, when the
     // loading road knows it.
     void Arquivo(Texto texto, bool sobreviveAnsi = false);
+    // The whole text as it stands, kept with its index to be given back whole or in
+    // pieces: a piece of an indexed text is searched through the same index, so it costs
+    // nothing to make it the whole text.
+    class TArquivoGuardado;
+    TArquivoGuardado GuardarArquivo() const;
+    void Arquivo(const TArquivoGuardado& guardado);
+    // The piece of the kept text from `inicio`, `tamanho` characters long, as the whole
+    // text; it reads exactly as a new text holding those characters would.
+    void Arquivo(const TArquivoGuardado& guardado, std::size_t inicio, std::size_t tamanho);
     // Whether every character of the text survives the ANSI code page (util/CodigoAnsi.h),
     // from the owner's word or by looking, once per text.
     bool ArquivoSobreviveAnsi() const;
@@ -151,10 +163,16 @@ private:
     }
 
     const TDicionarioTags* FDicionario;
-    std::shared_ptr<TextoIndexado> FArquivo;
+    // The whole text: all of an indexed text, or a piece of one.
+    Janela FTodo;
     Janela FGrupo;
     // Levels 1 to 10; level 0 is always the whole text.
     std::array<Janela, 11> FNivel;
+};
+
+class TLeitor::TArquivoGuardado {
+    friend class TLeitor;
+    Janela janela;
 };
 
 // Where a walk of a repeated element stands: start a walk with a new one.

@@ -40,13 +40,17 @@ std::vector<Texto> CortarDeReferencia(Texto r)
     }
 }
 
-std::vector<Texto> Cortar(Texto r)
+std::vector<Texto> Cortar(const Texto& r)
 {
-    CorteDeItens corte(std::move(r));
+    CorteDeItens corte(r);
     std::vector<Texto> itens;
-    Texto item;
-    while (corte.Proximo(item))
-        itens.push_back(item);
+    TextoView item;
+    while (corte.Proximo(item)) {
+        // An item said to lie in the text is that piece of it.
+        if (corte.Posicao() != TextoView::npos)
+            EXPECT_EQ(TextoView(r).substr(corte.Posicao(), item.size()), item);
+        itens.emplace_back(item);
+    }
     return itens;
 }
 
@@ -80,6 +84,26 @@ TEST(CorteDeItens, ItemsTextRunsFromTheFirstItemToTheTotalWithoutCrLf)
     };
     for (const Caso& c : casos)
         EXPECT_EQ(TextoDosItens(c.documento), c.itens) << ParaUtf8(c.documento);
+}
+
+TEST(CorteDeItens, PiecesOfTheItemsTextAreFoundInTheDocumentUnlessACrLfWasRemovedInside)
+{
+    // Items text: <det nItem="1">xy</det><det nItem="2">z</det>, a CR LF removed at 16 and 23.
+    const Texto documento = u"<a/><det nItem=\"1\">x\r\ny</det>\r\n<det nItem=\"2\">z</det><total/>";
+    const TextoDeItens itens(documento);
+    struct Caso {
+        std::size_t inicio, tamanho, noDocumento;
+    } casos[] = {
+        {0, 23, TextoView::npos}, // the first item holds a removed CR LF
+        {0, 16, 4},               // up to the removal
+        {16, 7, 22},              // from it
+        {23, 22, 31},             // the second item, after both
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(itens.NoDocumento(c.inicio, c.tamanho), c.noDocumento) << c.inicio;
+        if (c.noDocumento != TextoView::npos)
+            EXPECT_EQ(TextoView(documento).substr(c.noDocumento, c.tamanho), itens.Ver().substr(c.inicio, c.tamanho));
+    }
 }
 
 TEST(LerItens, NumbersItemsByPositionAndReadsEachFromItsOwnElement)

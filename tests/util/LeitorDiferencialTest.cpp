@@ -136,10 +136,14 @@ TEST(TagIndex, AnswersEverySearchAsThePlainScansDo)
         leitor.Grupo(leitor.Arquivo());
         ref.Grupo(ref.Arquivo());
 
+        // The text last kept by a piece taken of it, to be given back.
+        TLeitor::TArquivoGuardado guardado;
+        Texto guardadoRef;
+        bool temGuardado = false;
         std::ostringstream passos;
         passos << "seed " << semente << ", document: " << ParaUtf8(documento) << "\n";
         for (int passo = 0; passo < 120; ++passo) {
-            const int operacao = g.Entre(0, 19);
+            const int operacao = g.Entre(0, 21);
             if (operacao < 8) {
                 const int nivel = g.Entre(1, 4);
                 // The closing tag is mostly the opening tag's name, as for the items.
@@ -179,6 +183,21 @@ TEST(TagIndex, AnswersEverySearchAsThePlainScansDo)
                 passos << "Arquivo(" << ParaUtf8(outro) << ")\n";
                 leitor.Arquivo(outro);
                 ref.Arquivo(outro);
+            } else if (operacao == 20 || (operacao == 21 && !temGuardado)) {
+                // A piece of the whole text, cut anywhere, made the whole text.
+                const std::size_t n = ref.Arquivo().size();
+                const std::size_t inicio = std::size_t(g.Entre(0, int(n)));
+                const std::size_t tamanho = std::size_t(g.Entre(0, int(n - inicio)));
+                passos << "Arquivo(piece " << inicio << ", " << tamanho << ")\n";
+                guardado = leitor.GuardarArquivo();
+                guardadoRef = ref.Arquivo();
+                temGuardado = true;
+                leitor.Arquivo(guardado, inicio, tamanho);
+                ref.Arquivo(guardadoRef.substr(inicio, tamanho));
+            } else if (operacao == 21) {
+                passos << "Arquivo(the text kept)\n";
+                leitor.Arquivo(guardado);
+                ref.Arquivo(guardadoRef);
             } else if (operacao == 18) {
                 passos << "Grupo(Arquivo())\n";
                 leitor.Grupo(leitor.Arquivo());
