@@ -74,7 +74,10 @@ public:
     std::size_t Count() const { return FItens.size(); }
     void Clear() { FItens.clear(); }
 
-    // Each returns true when the set holds at least one document afterwards.
+    // Each returns true when the set holds at least one document afterwards. A file or
+    // stream is bytes, read as its byte-order mark, its XML declaration or (without an
+    // encoding declaration) its bytes tell (UTF-8 when they are valid UTF-8, else the
+    // ANSI code page); a string is text read by the ANSI code page.
     // A file that cannot be read raises EFOpenError naming the path; a reader failure
     // ends the load with the documents read so far left in the set.
     bool LoadFromFile(const std::filesystem::path& CaminhoArquivo, bool AGerarNFe = false);
@@ -85,6 +88,9 @@ public:
     const TConfiguracoesNFe& Configuracoes() const { return FConfiguracoes; }
 
 private:
+    // A file's bytes, by the encoding its byte-order mark, its declaration or its bytes
+    // tell, split into documents and read.
+    bool CarregarBytes(std::string_view bytes, bool AGerarNFe);
     // Splits a normalised text into documents and reads each.
     bool CarregarTexto(Texto T, bool AGerarNFe);
     // The split itself, over the text's ANSI bytes or over the text when they agree. A

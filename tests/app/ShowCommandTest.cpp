@@ -527,9 +527,8 @@ TEST(ShowCommand, Layout400NFe)
             {d + "/Ide/indPres", S("pcInternet")},
             {d + "/Ide/verProc", S("ERP 4")},
             {d + "/Emit/CNPJCPF", S("98765432000198")},
-            // The declaration is written with single quotes, so the file is not taken
-            // for UTF-8: each byte of the c with cedilla is a character of its own.
-            {d + "/Emit/xNome", S("Auto PeÃ§as Curitiba")},
+            // The declaration, written with single quotes, declares UTF-8 all the same.
+            {d + "/Emit/xNome", S("Auto Peças Curitiba")},
             {d + "/Emit/EnderEmit/xLgr", S("Rua XV de Novembro")},
             {d + "/Emit/EnderEmit/nro", S("700")},
             {d + "/Emit/EnderEmit/xBairro", S("Centro")},
