@@ -240,14 +240,27 @@ bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Text
             Texto texto = std::move(*dono);
             texto.resize(peca.size());
             nota.LerXML(std::move(texto), nullptr, true);
+            EntregarUltimo();
             break;
         } else {
             nota.LerXML(Texto(peca), nullptr, true);
         }
+        EntregarUltimo();
         if (AGerarNFe)
             throw Exception("A gera\xC3\xA7\xC3\xA3o do XML dos documentos n\xC3\xA3o est\xC3\xA1 dispon\xC3\xADvel.");
     }
-    return Count() > 0;
+    return Count() > 0 || FEntregues > 0;
+}
+
+void TNotasFiscais::EntregarUltimo()
+{
+    if (FAoLer == nullptr)
+        return;
+    NotaFiscal& nota = *FItens.back();
+    nota.NomeArq(FNomeAoLer);
+    (*FAoLer)(nota);
+    FItens.pop_back();
+    ++FEntregues;
 }
 
 bool TNotasFiscais::CarregarTexto(Texto T, bool AGerarNFe)
@@ -299,7 +312,6 @@ bool TNotasFiscais::LoadFromFile(const std::filesystem::path& CaminhoArquivo, bo
 {
     const std::string_view bytes = LerArquivo(CaminhoArquivo, FLeitura);
     const std::size_t primeiroNovo = Count();
-
     const bool resultado = CarregarBytes(bytes, AGerarNFe);
     if (resultado) {
         const Texto nome = DeUtf8(CaminhoArquivo.string());
@@ -307,6 +319,24 @@ bool TNotasFiscais::LoadFromFile(const std::filesystem::path& CaminhoArquivo, bo
             FItens[i]->NomeArq(nome);
     }
     return resultado;
+}
+
+bool TNotasFiscais::LoadFromFile(const std::filesystem::path& CaminhoArquivo, bool AGerarNFe,
+                                 const AoLerDocumento& aoLer)
+{
+    const std::string_view bytes = LerArquivo(CaminhoArquivo, FLeitura);
+    struct Entrega {
+        TNotasFiscais& set;
+        ~Entrega()
+        {
+            set.FAoLer = nullptr;
+            set.FEntregues = 0;
+        }
+    } entrega{*this};
+    FAoLer = &aoLer;
+    FNomeAoLer = DeUtf8(CaminhoArquivo.string());
+    FEntregues = 0;
+    return CarregarBytes(bytes, AGerarNFe);
 }
 
 } // namespace tallora

@@ -7,6 +7,7 @@
 #include "util/Texto.h"
 
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string_view>
@@ -81,6 +82,12 @@ public:
     // A file that cannot be read raises EFOpenError naming the path; a reader failure
     // ends the load with the documents read so far left in the set.
     bool LoadFromFile(const std::filesystem::path& CaminhoArquivo, bool AGerarNFe = false);
+    // The same, handing each document to `aoLer` as soon as it is read, its NomeArq set;
+    // the document leaves the set when the call returns, so however many documents the
+    // file holds, one at a time is in memory. A document whose reading failed stays in
+    // the set. True when a document was handed out or the set holds one.
+    using AoLerDocumento = std::function<void(NotaFiscal&)>;
+    bool LoadFromFile(const std::filesystem::path& CaminhoArquivo, bool AGerarNFe, const AoLerDocumento& aoLer);
     bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
     bool LoadFromString(TextoView AXMLString, bool AGerarNFe = false);
 
@@ -99,11 +106,18 @@ private:
     template <class Char>
     bool Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Texto* dono);
 
+    // Hands the document just read to the caller of the loading, when it asked for that.
+    void EntregarUltimo();
+
     TTalloraNFe& FTalloraNFe;
     const TConfiguracoesNFe& FConfiguracoes;
     std::vector<std::unique_ptr<NotaFiscal>> FItens;
     // The bytes of the file being loaded; its memory serves every file.
     std::vector<char> FLeitura;
+    // While a file is loaded document by document: whom to hand each to, under what name.
+    const AoLerDocumento* FAoLer = nullptr;
+    Texto FNomeAoLer;
+    std::size_t FEntregues = 0;
 };
 
 } // namespace tallora

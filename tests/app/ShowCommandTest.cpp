@@ -718,11 +718,12 @@ TEST(ShowCommand, AFailingDocumentPrintsWhatWasRead)
     EXPECT_EQ(r.erro, "Invalid argument to date encode.\n");
     const Plano plano = Achatar(r.saida);
     ASSERT_EQ(plano.falha, "") << r.saida;
-    // The loading stopped at the second document: the third is not in the set, and the
-    // file name is not set for any.
+    // The loading stopped at the second document: the third is not in the set. The
+    // first, printed as soon as it was read, names the file; the failing one does not.
     EXPECT_EQ(plano.folhas.count("/2/NomeArq"), 0u);
     Comparar(plano,
              Campos{
+                 {"/0/NomeArq", S(Fixture("data-invalida.xml").toStdString())},
                  {"/0/Assinado", "false"},
                  {"/0/infNFe/ID", S("NFe35190512345678000199650010000000011000000015")},
                  {"/0/infNFe/Versao", "4"},

@@ -124,6 +124,39 @@ TEST(LoadFromFile, AReaderFailureKeepsWhatWasReadAndNamesNothing)
     EXPECT_TRUE(set.Items(0).NomeArq().empty());
 }
 
+TEST(LoadFromFile, HandsEachDocumentOutAsItIsReadAndLetsItGo)
+{
+    PastaTemporaria pasta;
+    std::string semId = "<NFe><infNFe versao=\"4.00\"><total><ICMSTot><vNF>9</vNF></ICMSTot></total></infNFe></NFe>";
+    const fs::path bom = pasta.Escrever("a.xml", Nfe("000000001", "1.00") + Proc(Nfe("000000002", "2.00")) + "\n" +
+                                                     Nfe("000000003", "3.00"));
+    const fs::path ruim = pasta.Escrever("b.xml", Nfe("000000004", "4.00") + semId + Nfe("000000006", "6.00"));
+    TTalloraNFe componente;
+    TNotasFiscais& set = componente.NotasFiscais();
+    std::vector<std::int64_t> totais;
+    std::size_t noSet = 0;
+    auto aoLer = [&](NotaFiscal& nota) {
+        EXPECT_EQ(nota.NomeArq(), DeUtf8(bom.string()));
+        totais.push_back(nota.NFe().Total.ICMSTot.vNF.Contagem());
+        noSet = std::max(noSet, set.Count());
+    };
+    EXPECT_TRUE(set.LoadFromFile(bom, false, aoLer));
+    EXPECT_EQ(totais, (std::vector<std::int64_t>{10000, 30000}));
+    EXPECT_EQ(noSet, 1u);
+    EXPECT_EQ(set.Count(), 0u);
+    EXPECT_FALSE(set.LoadFromFile(pasta.Escrever("vazio.xml", ""), false, aoLer));
+
+    // A reading failure: what was handed out stays handed out, the failing one stays.
+    totais.clear();
+    EXPECT_THROW(set.LoadFromFile(ruim, false, [&](NotaFiscal& nota) {
+        totais.push_back(nota.NFe().Total.ICMSTot.vNF.Contagem());
+    }),
+                 Exception);
+    EXPECT_EQ(totais, (std::vector<std::int64_t>{40000}));
+    ASSERT_EQ(set.Count(), 1u);
+    EXPECT_TRUE(set.Items(0).NomeArq().empty());
+}
+
 TEST(LoadFromFile, AFileThatCannotBeOpenedNamesThePath)
 {
     PastaTemporaria pasta;

@@ -95,9 +95,11 @@ void OrderedLoads::Work(TTalloraNFe& nfe)
         std::exception_ptr failure;
         try {
             documents.Clear();
-            documents.LoadFromFile(path, false);
-            for (std::size_t i = 0; i < documents.Count(); ++i)
-                totals.push_back(documents.Items(i).NFe().Total.ICMSTot.vNF);
+            // Each document is let go once its total is taken; a file that fails lists none.
+            std::vector<Currency> read;
+            documents.LoadFromFile(path, false,
+                                   [&read](NotaFiscal& document) { read.push_back(document.NFe().Total.ICMSTot.vNF); });
+            totals = std::move(read);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace tallora {
 
@@ -78,14 +80,18 @@ void ReadFolderForCheck(const QString& folder, CheckReport& report, const std::f
         if (progress)
             progress();
         set.Clear();
+        // Each document is let go once what the check needs is kept; a file that fails
+        // keeps none.
+        std::vector<CheckedDocument> read;
         try {
-            set.LoadFromFile(file->path, false);
+            set.LoadFromFile(file->path, false,
+                             [&](NotaFiscal& document) { read.push_back(Keep(file->name, document.NFe())); });
         } catch (const std::exception& failure) {
             report.unreadable.push_back({file->name, ErrorBoxText(failure)});
             continue;
         }
-        for (std::size_t i = 0; i < set.Count(); ++i)
-            report.documents.push_back(Keep(file->name, set.Items(i).NFe()));
+        report.documents.insert(report.documents.end(), std::make_move_iterator(read.begin()),
+                                std::make_move_iterator(read.end()));
     }
 }
 
