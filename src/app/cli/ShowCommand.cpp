@@ -68,6 +68,11 @@ int RunShow(const QStringList& arguments)
     // number of documents in the file.
     std::string text;
     JsonWriter writer(text);
+    // A document of many items is written out as it is laid out, not held as text whole.
+    writer.Esvaziando(std::size_t(1) << 16, [](std::string& parte) {
+        Write(stdout, parte);
+        parte.clear();
+    });
     auto print = [&](NotaFiscal& document) {
         if (OutputFailed())
             return;
