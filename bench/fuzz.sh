@@ -21,7 +21,7 @@ cmake --build "$build" -j "$(nproc)" --target load_fuzzer show_fuzzer folder_fuz
 # the shapes whose reading once grew faster than their size (bench/hostile_bench.py).
 mkdir -p "$build/seeds-hostile"
 python3 bench/hostile_bench.py --write-seeds "$build/seeds-hostile"
-seeds=(demo/invoices tests/data/garbled tests/data/show tests/data/check "$build/seeds-hostile")
+seeds=(demo/invoices tests/data/garbled tests/data/show tests/data/check tests/data/encodings "$build/seeds-hostile")
 for target in load show; do
   mkdir -p "$build/corpus-$target"
   for folder in "${seeds[@]}"; do

@@ -1,6 +1,7 @@
 #include "nfe/NotasFiscais.h"
 
 #include "nfe/TalloraNFe.h"
+#include "util/CodificacaoArquivo.h"
 #include "util/CodigoAnsi.h"
 #include "util/Excecoes.h"
 #include "util/TextoXml.h"
@@ -65,7 +66,7 @@ std::string_view LerArquivo(const std::filesystem::path& caminho, std::vector<ch
     return std::string_view(bytes.data(), lidos);
 }
 
-// The bytes of a file that declares UTF-8, decoded, without the XML declaration (the
+// The bytes of a UTF-8 file, decoded, without the XML declaration (the
 // first "<?" through the next "?>"). The declaration is found in the bytes: no UTF-8
 // sequence holds an ASCII byte, so its bytes are those of its characters and the pieces
 // around it decode to the pieces of the whole's decoding.
@@ -239,14 +240,27 @@ bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Text
             Texto texto = std::move(*dono);
             texto.resize(peca.size());
             nota.LerXML(std::move(texto), nullptr, true);
+            EntregarUltimo();
             break;
         } else {
             nota.LerXML(Texto(peca), nullptr, true);
         }
+        EntregarUltimo();
         if (AGerarNFe)
             throw Exception("A gera\xC3\xA7\xC3\xA3o do XML dos documentos n\xC3\xA3o est\xC3\xA1 dispon\xC3\xADvel.");
     }
-    return Count() > 0;
+    return Count() > 0 || FEntregues > 0;
+}
+
+void TNotasFiscais::EntregarUltimo()
+{
+    if (FAoLer == nullptr)
+        return;
+    NotaFiscal& nota = *FItens.back();
+    nota.NomeArq(FNomeAoLer);
+    (*FAoLer)(nota);
+    FItens.pop_back();
+    ++FEntregues;
 }
 
 bool TNotasFiscais::CarregarTexto(Texto T, bool AGerarNFe)
@@ -269,31 +283,60 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe)
 {
     AStream.clear();
     AStream.seekg(0);
-    std::string bytes((std::istreambuf_iterator<char>(AStream)), std::istreambuf_iterator<char>());
-    return LoadFromString(DecodificarAnsiBytes(bytes), AGerarNFe);
+    const std::string bytes((std::istreambuf_iterator<char>(AStream)), std::istreambuf_iterator<char>());
+    return CarregarBytes(bytes, AGerarNFe);
+}
+
+bool TNotasFiscais::CarregarBytes(std::string_view bytes, bool AGerarNFe)
+{
+    // A file read by the ANSI code page splits on its own bytes, since every byte comes
+    // back from that code page as itself. A UTF-8 file is decoded (the text is never
+    // empty, so never read again by the ANSI code page) and a UTF-16 one too; either loses
+    // its XML declaration, which no longer tells how its text is written.
+    const CodificacaoArquivo arquivo = DetectarCodificacao(bytes);
+    const std::string_view texto = bytes.substr(arquivo.marca);
+    switch (arquivo.codificacao) {
+    case Codificacao::Ansi:
+        break;
+    case Codificacao::Utf8:
+        return CarregarTexto(DecodificarSemDeclaracao(texto), AGerarNFe);
+    case Codificacao::Utf16LE:
+    case Codificacao::Utf16BE:
+        return CarregarTexto(RetirarDeclaracao(DecodificarUtf16(texto, arquivo.codificacao == Codificacao::Utf16BE)),
+                             AGerarNFe);
+    }
+    return Dividir<char>(texto, AGerarNFe, nullptr);
 }
 
 bool TNotasFiscais::LoadFromFile(const std::filesystem::path& CaminhoArquivo, bool AGerarNFe)
 {
     const std::string_view bytes = LerArquivo(CaminhoArquivo, FLeitura);
     const std::size_t primeiroNovo = Count();
-
-    // Every byte read by the ANSI code page comes back as the same byte: a text that
-    // does not declare UTF-8 splits on the file's own bytes, and one that does is the
-    // file's bytes decoded as UTF-8 (never empty, so never read again by the ANSI code
-    // page), without its declaration.
-    bool resultado;
-    if (DeclaracaoIndicaUTF8(DecodificarAnsiBytes(bytes.substr(0, 50))))
-        resultado = CarregarTexto(DecodificarSemDeclaracao(bytes), AGerarNFe);
-    else
-        resultado = Dividir<char>(bytes, AGerarNFe, nullptr);
-
+    const bool resultado = CarregarBytes(bytes, AGerarNFe);
     if (resultado) {
         const Texto nome = DeUtf8(CaminhoArquivo.string());
         for (std::size_t i = primeiroNovo; i < Count(); ++i)
             FItens[i]->NomeArq(nome);
     }
     return resultado;
+}
+
+bool TNotasFiscais::LoadFromFile(const std::filesystem::path& CaminhoArquivo, bool AGerarNFe,
+                                 const AoLerDocumento& aoLer)
+{
+    const std::string_view bytes = LerArquivo(CaminhoArquivo, FLeitura);
+    struct Entrega {
+        TNotasFiscais& set;
+        ~Entrega()
+        {
+            set.FAoLer = nullptr;
+            set.FEntregues = 0;
+        }
+    } entrega{*this};
+    FAoLer = &aoLer;
+    FNomeAoLer = DeUtf8(CaminhoArquivo.string());
+    FEntregues = 0;
+    return CarregarBytes(bytes, AGerarNFe);
 }
 
 } // namespace tallora

@@ -7,6 +7,7 @@
 #include "util/Texto.h"
 
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string_view>
@@ -74,10 +75,19 @@ public:
     std::size_t Count() const { return FItens.size(); }
     void Clear() { FItens.clear(); }
 
-    // Each returns true when the set holds at least one document afterwards.
+    // Each returns true when the set holds at least one document afterwards. A file or
+    // stream is bytes, read as its byte-order mark, its XML declaration or (without an
+    // encoding declaration) its bytes tell (UTF-8 when they are valid UTF-8, else the
+    // ANSI code page); a string is text read by the ANSI code page.
     // A file that cannot be read raises EFOpenError naming the path; a reader failure
     // ends the load with the documents read so far left in the set.
     bool LoadFromFile(const std::filesystem::path& CaminhoArquivo, bool AGerarNFe = false);
+    // The same, handing each document to `aoLer` as soon as it is read, its NomeArq set;
+    // the document leaves the set when the call returns, so however many documents the
+    // file holds, one at a time is in memory. A document whose reading failed stays in
+    // the set. True when a document was handed out or the set holds one.
+    using AoLerDocumento = std::function<void(NotaFiscal&)>;
+    bool LoadFromFile(const std::filesystem::path& CaminhoArquivo, bool AGerarNFe, const AoLerDocumento& aoLer);
     bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
     bool LoadFromString(TextoView AXMLString, bool AGerarNFe = false);
 
@@ -85,6 +95,9 @@ public:
     const TConfiguracoesNFe& Configuracoes() const { return FConfiguracoes; }
 
 private:
+    // A file's bytes, by the encoding its byte-order mark, its declaration or its bytes
+    // tell, split into documents and read.
+    bool CarregarBytes(std::string_view bytes, bool AGerarNFe);
     // Splits a normalised text into documents and reads each.
     bool CarregarTexto(Texto T, bool AGerarNFe);
     // The split itself, over the text's ANSI bytes or over the text when they agree. A
@@ -93,11 +106,18 @@ private:
     template <class Char>
     bool Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Texto* dono);
 
+    // Hands the document just read to the caller of the loading, when it asked for that.
+    void EntregarUltimo();
+
     TTalloraNFe& FTalloraNFe;
     const TConfiguracoesNFe& FConfiguracoes;
     std::vector<std::unique_ptr<NotaFiscal>> FItens;
     // The bytes of the file being loaded; its memory serves every file.
     std::vector<char> FLeitura;
+    // While a file is loaded document by document: whom to hand each to, under what name.
+    const AoLerDocumento* FAoLer = nullptr;
+    Texto FNomeAoLer;
+    std::size_t FEntregues = 0;
 };
 
 } // namespace tallora

@@ -10,10 +10,64 @@
 
 namespace tallora {
 
+namespace {
+
+bool IgualSemCaixa(TextoView texto, std::size_t p, TextoView minusculas)
+{
+    if (texto.size() - p < minusculas.size())
+        return false;
+    for (std::size_t k = 0; k < minusculas.size(); ++k)
+        if (MinusculaAscii(texto[p + k]) != minusculas[k])
+            return false;
+    return true;
+}
+
+} // namespace
+
+CodificacaoDeclarada LerCodificacaoDeclarada(TextoView texto)
+{
+    constexpr TextoView kInicio = u"<?xml";
+    constexpr std::size_t kComeco = 50, kTamanho = kAlcanceDeclaracao - kComeco;
+    std::size_t p = 0;
+    for (;; ++p) {
+        if (p >= kComeco || p >= texto.size())
+            return CodificacaoDeclarada::Nenhuma;
+        // "<?xml-stylesheet" and the like are other processing instructions.
+        if (IgualSemCaixa(texto, p, kInicio) &&
+            (p + kInicio.size() == texto.size() || EhBranco(texto[p + kInicio.size()]) || texto[p + kInicio.size()] == u'?'))
+            break;
+    }
+    TextoView declaracao = texto.substr(p + kInicio.size(), kTamanho);
+    declaracao = declaracao.substr(0, declaracao.find(u'>'));
+    constexpr TextoView kNome = u"encoding";
+    for (std::size_t i = 1; i + kNome.size() <= declaracao.size(); ++i) {
+        if (!EhBranco(declaracao[i - 1]) || !IgualSemCaixa(declaracao, i, kNome))
+            continue;
+        std::size_t j = i + kNome.size();
+        auto pularBrancos = [&] {
+            while (j < declaracao.size() && EhBranco(declaracao[j]))
+                ++j;
+        };
+        pularBrancos();
+        if (j >= declaracao.size() || declaracao[j] != u'=')
+            continue;
+        ++j;
+        pularBrancos();
+        if (j >= declaracao.size() || (declaracao[j] != u'"' && declaracao[j] != u'\''))
+            continue;
+        const std::size_t fim = declaracao.find(declaracao[j], j + 1);
+        if (fim == TextoView::npos)
+            continue;
+        const TextoView valor = declaracao.substr(j + 1, fim - j - 1);
+        return valor.size() == 5 && IgualSemCaixa(valor, 0, u"utf-8") ? CodificacaoDeclarada::Utf8
+                                                                      : CodificacaoDeclarada::Outra;
+    }
+    return CodificacaoDeclarada::Nenhuma;
+}
+
 bool DeclaracaoIndicaUTF8(TextoView texto)
 {
-    Texto inicio = MinusculasAscii(texto.substr(0, 50));
-    return Contem(inicio, u"encoding=\"utf-8\"");
+    return LerCodificacaoDeclarada(texto) == CodificacaoDeclarada::Utf8;
 }
 
 Texto LocalizarDeclaracao(TextoView texto)

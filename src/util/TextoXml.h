@@ -16,6 +16,13 @@ struct CadeiaBytes {
     PaginaCodigo pagina = PaginaCodigo::Ansi;
 };
 
+// The encoding that the XML declaration names: the declaration is the "<?xml" piece that
+// begins within the text's first 50 characters, through its '>'; its encoding may be
+// quoted either way, with blanks around the '=', in any letter case.
+enum class CodificacaoDeclarada { Nenhuma, Utf8, Outra };
+CodificacaoDeclarada LerCodificacaoDeclarada(TextoView texto);
+// How many characters from the text's start LerCodificacaoDeclarada can look at.
+constexpr std::size_t kAlcanceDeclaracao = 50 + 1024;
 bool DeclaracaoIndicaUTF8(TextoView texto);
 Texto LocalizarDeclaracao(TextoView texto);
 Texto RetirarDeclaracao(TextoView texto);

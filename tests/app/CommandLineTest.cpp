@@ -118,6 +118,15 @@ TEST(TallyCommand, FilesWithoutAnInvoiceAreCounted)
     EXPECT_EQ(skipped, (QStringList{"cortado.xml", "evento.xml"}));
 }
 
+TEST(TallyCommand, FilesInUtf16OrUndeclaredUtf8AreTallied)
+{
+    // One document in each file, written in UTF-8, ANSI or UTF-16, declared or not.
+    Result text = Talloraxml({"tally", QStringLiteral(TALLORA_TEST_DATA "/encodings")});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.err, "");
+    EXPECT_TRUE(text.out.contains("Quantidade de arquivos: 10\n")) << text.out.toStdString();
+}
+
 TEST(TallyCommand, ArgumentsThatNameNothingUsableAreRefused)
 {
     TestFolder folder;

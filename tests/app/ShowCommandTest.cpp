@@ -527,9 +527,8 @@ TEST(ShowCommand, Layout400NFe)
             {d + "/Ide/indPres", S("pcInternet")},
             {d + "/Ide/verProc", S("ERP 4")},
             {d + "/Emit/CNPJCPF", S("98765432000198")},
-            // The declaration is written with single quotes, so the file is not taken
-            // for UTF-8: each byte of the c with cedilla is a character of its own.
-            {d + "/Emit/xNome", S("Auto PeÃ§as Curitiba")},
+            // The declaration, written with single quotes, declares UTF-8 all the same.
+            {d + "/Emit/xNome", S("Auto Peças Curitiba")},
             {d + "/Emit/EnderEmit/xLgr", S("Rua XV de Novembro")},
             {d + "/Emit/EnderEmit/nro", S("700")},
             {d + "/Emit/EnderEmit/xBairro", S("Centro")},
@@ -719,11 +718,12 @@ TEST(ShowCommand, AFailingDocumentPrintsWhatWasRead)
     EXPECT_EQ(r.erro, "Invalid argument to date encode.\n");
     const Plano plano = Achatar(r.saida);
     ASSERT_EQ(plano.falha, "") << r.saida;
-    // The loading stopped at the second document: the third is not in the set, and the
-    // file name is not set for any.
+    // The loading stopped at the second document: the third is not in the set. The
+    // first, printed as soon as it was read, names the file; the failing one does not.
     EXPECT_EQ(plano.folhas.count("/2/NomeArq"), 0u);
     Comparar(plano,
              Campos{
+                 {"/0/NomeArq", S(Fixture("data-invalida.xml").toStdString())},
                  {"/0/Assinado", "false"},
                  {"/0/infNFe/ID", S("NFe35190512345678000199650010000000011000000015")},
                  {"/0/infNFe/Versao", "4"},

@@ -124,6 +124,39 @@ TEST(LoadFromFile, AReaderFailureKeepsWhatWasReadAndNamesNothing)
     EXPECT_TRUE(set.Items(0).NomeArq().empty());
 }
 
+TEST(LoadFromFile, HandsEachDocumentOutAsItIsReadAndLetsItGo)
+{
+    PastaTemporaria pasta;
+    std::string semId = "<NFe><infNFe versao=\"4.00\"><total><ICMSTot><vNF>9</vNF></ICMSTot></total></infNFe></NFe>";
+    const fs::path bom = pasta.Escrever("a.xml", Nfe("000000001", "1.00") + Proc(Nfe("000000002", "2.00")) + "\n" +
+                                                     Nfe("000000003", "3.00"));
+    const fs::path ruim = pasta.Escrever("b.xml", Nfe("000000004", "4.00") + semId + Nfe("000000006", "6.00"));
+    TTalloraNFe componente;
+    TNotasFiscais& set = componente.NotasFiscais();
+    std::vector<std::int64_t> totais;
+    std::size_t noSet = 0;
+    auto aoLer = [&](NotaFiscal& nota) {
+        EXPECT_EQ(nota.NomeArq(), DeUtf8(bom.string()));
+        totais.push_back(nota.NFe().Total.ICMSTot.vNF.Contagem());
+        noSet = std::max(noSet, set.Count());
+    };
+    EXPECT_TRUE(set.LoadFromFile(bom, false, aoLer));
+    EXPECT_EQ(totais, (std::vector<std::int64_t>{10000, 30000}));
+    EXPECT_EQ(noSet, 1u);
+    EXPECT_EQ(set.Count(), 0u);
+    EXPECT_FALSE(set.LoadFromFile(pasta.Escrever("vazio.xml", ""), false, aoLer));
+
+    // A reading failure: what was handed out stays handed out, the failing one stays.
+    totais.clear();
+    EXPECT_THROW(set.LoadFromFile(ruim, false, [&](NotaFiscal& nota) {
+        totais.push_back(nota.NFe().Total.ICMSTot.vNF.Contagem());
+    }),
+                 Exception);
+    EXPECT_EQ(totais, (std::vector<std::int64_t>{40000}));
+    ASSERT_EQ(set.Count(), 1u);
+    EXPECT_TRUE(set.Items(0).NomeArq().empty());
+}
+
 TEST(LoadFromFile, AFileThatCannotBeOpenedNamesThePath)
 {
     PastaTemporaria pasta;
@@ -139,7 +172,7 @@ TEST(LoadFromFile, AFileThatCannotBeOpenedNamesThePath)
     EXPECT_FALSE(componente.NotasFiscais().LoadFromFile(vazio));
 }
 
-TEST(LoadFromFile, Utf8IsDecodedOnlyWhenDeclared)
+TEST(LoadFromFile, DeclaredUtf8IsDecodedAndKeptAsUtf8BytesInTheOriginal)
 {
     PastaTemporaria pasta;
     const std::string corpo = "<xNome>A\xC3\xA7\xC3\xA3o &amp; Cia</xNome>";
@@ -153,10 +186,40 @@ TEST(LoadFromFile, Utf8IsDecodedOnlyWhenDeclared)
     EXPECT_NE(lido.find(u"A\u00E7\u00E3o & Cia"), Texto::npos);
     // XMLOriginal keeps the UTF-8 bytes, one character each, after its declaration.
     EXPECT_NE(set.Items(0).XMLOriginal().find(u"A\u00C3\u00A7\u00C3\u00A3o"), Texto::npos);
+}
 
-    set.Clear();
-    ASSERT_TRUE(set.LoadFromFile(pasta.Escrever("n.xml", doc)));
-    EXPECT_NE(set.Items(0).NFeR().Leitor().Arquivo().find(u"A\u00C3\u00A7\u00C3\u00A3o & Cia"), Texto::npos);
+TEST(LoadFromFile, ReadsEachFileAsItsMarkDeclarationOrBytesTell)
+{
+    // Every fixture holds the same document; only how its text is written differs.
+    const char* arquivos[] = {
+        "utf8-declarado.xml",      "utf8-sem-declaracao.xml", "utf8-declaracao-sem-encoding.xml",
+        "utf8-aspas-simples.xml",  "utf8-brancos-no-igual.xml", "utf8-bom.xml",
+        "ansi-sem-declaracao.xml", "ansi-declarado.xml",      "utf16le-bom.xml",
+        "utf16be-bom.xml",
+    };
+    for (const char* arquivo : arquivos) {
+        TTalloraNFe componente;
+        TNotasFiscais& set = componente.NotasFiscais();
+        ASSERT_TRUE(set.LoadFromFile(fs::path(TALLORA_TEST_DATA) / "encodings" / arquivo)) << arquivo;
+        ASSERT_EQ(set.Count(), 1u) << arquivo;
+        const TNFe& nfe = set.Items(0).NFe();
+        EXPECT_EQ(nfe.Emit.xNome, u"Caf\u00E9 A\u00E7\u00E3o Ltda") << arquivo;
+        EXPECT_EQ(nfe.Emit.EnderEmit.xMun, u"S\u00E3o Paulo") << arquivo;
+        EXPECT_EQ(nfe.Total.ICMSTot.vNF.Contagem(), 123400) << arquivo;
+        // The original is UTF-8 under its one declaration, one character per byte.
+        const Texto& original = set.Items(0).XMLOriginal();
+        EXPECT_EQ(original.substr(0, 38), u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << arquivo;
+        EXPECT_NE(original.find(u"S\u00C3\u00A3o Paulo"), Texto::npos) << arquivo;
+    }
+
+    // A declaration that names another encoding is believed, valid UTF-8 or not.
+    PastaTemporaria pasta;
+    std::string doc = Nfe("000000001", "1.00");
+    doc.insert(doc.find("<total>"), "<xNome>A\xC3\xA7</xNome>");
+    TTalloraNFe componente;
+    TNotasFiscais& set = componente.NotasFiscais();
+    ASSERT_TRUE(set.LoadFromFile(pasta.Escrever("i.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + doc)));
+    EXPECT_NE(set.Items(0).NFeR().Leitor().Arquivo().find(u"A\u00C3\u00A7"), Texto::npos);
 }
 
 TEST(LoadFromStream, ReadsTheWholeStreamFromItsStart)
@@ -167,6 +230,12 @@ TEST(LoadFromStream, ReadsTheWholeStreamFromItsStart)
     ASSERT_TRUE(componente.NotasFiscais().LoadFromStream(fluxo));
     EXPECT_EQ(Totais(componente.NotasFiscais()), std::vector<std::int64_t>{45000});
     EXPECT_TRUE(componente.NotasFiscais().Items(0).NomeArq().empty());
+
+    // Its bytes are read as a file's are.
+    std::ifstream utf16(fs::path(TALLORA_TEST_DATA) / "encodings" / "utf16le-bom.xml", std::ios::binary);
+    componente.NotasFiscais().Clear();
+    ASSERT_TRUE(componente.NotasFiscais().LoadFromStream(utf16));
+    EXPECT_EQ(componente.NotasFiscais().Items(0).NFe().Emit.EnderEmit.xMun, u"S\u00E3o Paulo");
 }
 
 TEST(NotaFiscal, NewDocumentsAreSeededFromTheSettings)

@@ -6,7 +6,7 @@
 
 using namespace tallora;
 
-TEST(DeclaracaoIndicaUTF8, FindsThePhraseOnlyAsWrittenWithinFiftyCharacters)
+TEST(DeclaracaoIndicaUTF8, ReadsTheEncodingOfTheDeclarationAsXmlAllowsItWritten)
 {
     struct Caso {
         const char16_t* texto;
@@ -14,13 +14,24 @@ TEST(DeclaracaoIndicaUTF8, FindsThePhraseOnlyAsWrittenWithinFiftyCharacters)
     } casos[] = {
         {u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe/>", true},
         {u"\u00EF\u00BB\u00BF<?xml version=\"1.0\" encoding=\"utf-8\"?>", true},
-        {u"<?xml version=\"1.0\" encoding='UTF-8'?>", false},
-        {u"<?xml version=\"1.0\" encoding = \"UTF-8\"?>", false},
-        {u"<?xml version=\"1.0\"          standalone=\"yes\" encoding=\"UTF-8\"?>", false},
+        {u"<?xml version=\"1.0\" encoding='UTF-8'?>", true},
+        {u"<?xml version=\"1.0\" encoding = \"UTF-8\"?>", true},
+        {u"<?XML\tversion='1.0'\r\n   encoding\t=\t'Utf-8' ?>", true},
+        {u"<?xml version=\"1.0\"          standalone=\"yes\" encoding=\"UTF-8\"?>", true},
+        {u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", false},
+        {u"<?xml version=\"1.0\" encoding=\"UTF-8 \"?>", false},
+        {u"<?xml version=\"1.0\" myencoding=\"UTF-8\"?>", false},
+        {u"<?xml version=\"1.0\"?><a encoding=\"UTF-8\"/>", false},
+        {u"<?xml-stylesheet encoding=\"UTF-8\"?>", false},
+        {u"<a encoding=\"utf-8\"/>", false},
+        {u"<!-- a comment long enough to push it past fifty --><?xml encoding=\"UTF-8\"?>", false},
+        {u"<?xml version=\"1.0\" encoding=\"UTF-8", false},
         {u"", false},
     };
     for (const auto& c : casos)
         EXPECT_EQ(DeclaracaoIndicaUTF8(c.texto), c.esperado) << ParaUtf8(c.texto);
+    EXPECT_EQ(LerCodificacaoDeclarada(u"<?xml version=\"1.0\"?>"), CodificacaoDeclarada::Nenhuma);
+    EXPECT_EQ(LerCodificacaoDeclarada(u"<?xml encoding='windows-1252'?>"), CodificacaoDeclarada::Outra);
 }
 
 TEST(NormalizarTextoCarregado, RedecodesDeclaredUtf8AndDropsTheDeclaration)

@@ -51,6 +51,8 @@ void JsonWriter::Key(std::string_view nome)
 {
     if (open_.empty())
         return;
+    if (esvaziar_ && out_.size() >= limite_)
+        esvaziar_(out_);
     if (open_.back())
         out_ += ',';
     open_.back() = true;

@@ -12,6 +12,7 @@
 #include "model/NFe.h"
 #include "model/Visita.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,14 @@ public:
     // A value already written as JSON text (a string, number, true, false or null).
     void Raw(std::string_view nome, std::string_view json);
 
+    // Hands the output to `esvaziar` whenever it holds `limite` bytes or more, between two
+    // members, so that a large model need not be held as text in full.
+    void Esvaziando(std::size_t limite, std::function<void(std::string&)> esvaziar)
+    {
+        limite_ = limite;
+        esvaziar_ = std::move(esvaziar);
+    }
+
 private:
     void Key(std::string_view nome);
     void Open(std::string_view nome, char bracket);
@@ -53,6 +62,8 @@ private:
     int indent_;
     // For every open object or list: whether it has a member yet.
     std::vector<bool> open_;
+    std::size_t limite_ = 0;
+    std::function<void(std::string&)> esvaziar_;
 };
 
 // The model's groups, keyed by the model's property names, as the members of the object

@@ -63,21 +63,19 @@ int RunShow(const QStringList& arguments)
 
     TTalloraNFe nfe;
     TNotasFiscais& documents = nfe.NotasFiscais();
-    int status = ExitOk;
-    QString failure;
-    try {
-        documents.LoadFromFile(std::filesystem::path(QFile::encodeName(file).toStdString()), false);
-    } catch (const std::exception& error) {
-        failure = ErrorBoxText(error);
-        status = ExitFailure;
-    }
-    // One object per document of the set: its file name, whether it is signed, then its
-    // model; each document is written as soon as it is laid out.
+    // One object per document: its file name, whether it is signed, then its model. Each
+    // is written as soon as it is read and then let go, so memory does not grow with the
+    // number of documents in the file.
     std::string text;
     JsonWriter writer(text);
-    writer.InicioLista({});
-    for (std::size_t i = 0; i < documents.Count() && !OutputFailed(); ++i) {
-        NotaFiscal& document = documents.Items(i);
+    // A document of many items is written out as it is laid out, not held as text whole.
+    writer.Esvaziando(std::size_t(1) << 16, [](std::string& parte) {
+        Write(stdout, parte);
+        parte.clear();
+    });
+    auto print = [&](NotaFiscal& document) {
+        if (OutputFailed())
+            return;
         writer.InicioObjeto({});
         writer.ValorTexto("NomeArq", document.NomeArq());
         writer.ValorLogico("Assinado", !document.XMLAssinado().empty());
@@ -85,7 +83,21 @@ int RunShow(const QStringList& arguments)
         writer.FimObjeto();
         Write(stdout, text);
         text.clear();
+    };
+    writer.InicioLista({});
+    Write(stdout, text);
+    text.clear();
+    int status = ExitOk;
+    QString failure;
+    try {
+        documents.LoadFromFile(std::filesystem::path(QFile::encodeName(file).toStdString()), false, print);
+    } catch (const std::exception& error) {
+        failure = ErrorBoxText(error);
+        status = ExitFailure;
     }
+    // A document whose reading failed stays in the set, as far as it was filled.
+    for (std::size_t i = 0; i < documents.Count(); ++i)
+        print(documents.Items(i));
     writer.FimLista();
     Write(stdout, text + '\n');
     FlushOutput();

@@ -121,9 +121,10 @@ private:
             std::exception_ptr failure;
             try {
                 documents.Clear();
-                documents.LoadFromFile(path, false);
-                for (std::size_t i = 0; i < documents.Count(); ++i)
-                    kept.push_back(keep_(documents.Items(i).NFe()));
+                // Each document is let go once what the caller keeps of it is taken; a file
+                // that fails hands out none.
+                documents.LoadFromFile(path, false,
+                                       [&](NotaFiscal& document) { kept.push_back(keep_(document.NFe())); });
             } catch (...) {
                 failure = std::current_exception();
             }
