@@ -4,11 +4,13 @@
     python3 bench/hostile_bench.py [PROGRAM] [--write-seeds DIR]
 
 Writes each shape at 16 KB and 32 KB, and at 1 MB and 2 MB, and times
-`PROGRAM show FILE` on it, which reads the whole model of every document (best of three
-runs; PROGRAM defaults to build-bench/src/talloraxml). show, not the tally: the tally
-numbers every document of one file from the file's name, so each further document of a
-file repeats all the numbers before it in the right pane, an output that grows with the
-square of the count by design. Doubling the input must at most double the time: the ratio
+`PROGRAM show FILE` on each large one, which reads the whole model of every document
+(best of three runs; PROGRAM defaults to build-bench/src/talloraxml). show, not the
+tally: the tally numbers every document of one file from the file's name, so each further
+document of a file repeats all the numbers before it in the right pane, an output that
+grows with the square of the count by design. A small file (16 and 32 KB) is timed as a
+folder of 64 copies through the tally, so that the program's start-up does not hide its
+reading. Doubling the input must at most double the time: the ratio
 is checked against 2.5 (the margin covers timer noise and caches). Shapes:
 
   list-prefixed-close  a document whose NFref and autXML closing tags are written
@@ -80,12 +82,25 @@ SHAPES = ["list-prefixed-close", "many-nfref", "many-autxml", "many-char-refs", 
 SIZES = [16 * 1024, 1 << 20]
 
 
+# A small file is read COPIES times in one run (a folder of copies, through the tally),
+# so that its reading, not the program's start-up, is what is timed.
+SMALL = 100 * 1024
+COPIES = 64
+
+
 def best_time(program: str, file: Path, runs: int = 3) -> float:
+    if file.stat().st_size < SMALL:
+        folder = file.with_suffix("")
+        folder.mkdir()
+        for i in range(COPIES):
+            (folder / f"copy-{i:03d}.xml").write_bytes(file.read_bytes())
+        command = [program, "tally", str(folder)]
+    else:
+        command = [program, "show", str(file)]
     best = float("inf")
     for _ in range(runs):
         start = time.perf_counter()
-        subprocess.run([program, "show", str(file)], stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=3600, check=False)
+        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=3600, check=False)
         best = min(best, time.perf_counter() - start)
     return best
 
