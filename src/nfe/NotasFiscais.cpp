@@ -104,10 +104,8 @@ NotaFiscal::NotaFiscal(TNotasFiscais& colecao)
 void NotaFiscal::XMLOriginal(TextoView AXML)
 {
     FXMLOriginal = GarantirDeclaracaoUTF8(AXML);
-    if (PossuiAssinatura(FXMLOriginal))
-        FXMLAssinado = FXMLOriginal;
-    else
-        FXMLAssinado.clear();
+    FAssinadoEhOriginal = PossuiAssinatura(FXMLOriginal);
+    FXMLAssinado.clear();
 }
 
 bool NotaFiscal::LerXML(TextoView AXML) { return LerXML(Texto(AXML), nullptr, SobreviveAnsi(AXML)); }

@@ -37,8 +37,13 @@ public:
     void XMLOriginal(TextoView AXML);
     const Texto& XMLOriginal() const { return FXMLOriginal; }
     void XML(TextoView AXML) { LerXML(AXML); }
-    const Texto& XMLAssinado() const { return FXMLAssinado; }
-    void XMLAssinado(Texto texto) { FXMLAssinado = std::move(texto); }
+    // A signed document's signed text is its original text: it is not held twice.
+    const Texto& XMLAssinado() const { return FAssinadoEhOriginal ? FXMLOriginal : FXMLAssinado; }
+    void XMLAssinado(Texto texto)
+    {
+        FXMLAssinado = std::move(texto);
+        FAssinadoEhOriginal = false;
+    }
     const Texto& NomeArq() const { return FNomeArq; }
     void NomeArq(Texto nome) { FNomeArq = std::move(nome); }
     const Texto& Alertas() const { return FAlertas; }
@@ -56,6 +61,7 @@ private:
     std::unique_ptr<TNFeR> FNFeR;
     const TConfiguracoesNFe& FConfiguracoes;
     Texto FXMLAssinado;
+    bool FAssinadoEhOriginal = false;
     Texto FXMLOriginal;
     Texto FAlertas, FErroValidacao, FErroValidacaoCompleto, FErroRegrasdeNegocios;
     Texto FNomeArq;

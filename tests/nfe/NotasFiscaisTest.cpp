@@ -263,6 +263,10 @@ TEST(NotaFiscal, NewDocumentsAreSeededFromTheSettings)
 
     nota.XMLOriginal(u"<a><Signature/></a>");
     EXPECT_EQ(nota.XMLAssinado(), nota.XMLOriginal());
+    nota.XMLAssinado(u"<b/>");
+    EXPECT_EQ(nota.XMLAssinado(), u"<b/>");
+    nota.XMLOriginal(u"<a/>");
+    EXPECT_EQ(nota.XMLAssinado(), u"");
 }
 
 TEST(Owners, OnlyTheRightComponentsMayOwnTheSetAndTheSettings)
