@@ -324,19 +324,16 @@ int RunCheck(const QStringList& arguments)
             Write(stdout, CheckUsageText());
             return ExitOk;
         }
-        if (a == QLatin1String("--json") || a == QLatin1String("--csv")) {
+        const DatabaseOption option = TakeDatabaseOption(arguments, i, database);
+        if (option == DatabaseOption::MissingValue)
+            return UsageError(QStringLiteral("--database needs a database file"), kCheckHelp);
+        if (option == DatabaseOption::Taken) {
+            hasDatabase = true;
+        } else if (a == QLatin1String("--json") || a == QLatin1String("--csv")) {
             const Format chosen = a == QLatin1String("--json") ? Format::Json : Format::Csv;
             if (format != Format::Text && format != chosen)
                 return UsageError(QStringLiteral("--json and --csv cannot be used together"), kCheckHelp);
             format = chosen;
-        } else if (a == QLatin1String("--database")) {
-            if (i + 1 >= arguments.size())
-                return UsageError(QStringLiteral("--database needs a database file"), kCheckHelp);
-            database = arguments[++i];
-            hasDatabase = true;
-        } else if (a.startsWith(QLatin1String("--database="))) {
-            database = a.mid(11);
-            hasDatabase = true;
         } else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
             return UsageError(QStringLiteral("unknown option '%1' for check").arg(a), kCheckHelp);
         } else if (folder.isNull()) {

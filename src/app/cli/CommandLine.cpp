@@ -175,16 +175,13 @@ int Tally(const QStringList& arguments)
     bool hasDatabase = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == QLatin1String("--json")) {
+        const DatabaseOption option = TakeDatabaseOption(arguments, i, database);
+        if (option == DatabaseOption::MissingValue)
+            return UsageError(QStringLiteral("--database needs a database file"));
+        if (option == DatabaseOption::Taken) {
+            hasDatabase = true;
+        } else if (argument == QLatin1String("--json")) {
             json = true;
-        } else if (argument == QLatin1String("--database")) {
-            if (i + 1 >= arguments.size())
-                return UsageError(QStringLiteral("--database needs a database file"));
-            database = arguments[++i];
-            hasDatabase = true;
-        } else if (argument.startsWith(QLatin1String("--database="))) {
-            database = argument.mid(11);
-            hasDatabase = true;
         } else if (argument.startsWith(QLatin1String("--")) && argument.size() > 2) {
             return UsageError(QStringLiteral("unknown option '%1' for tally").arg(argument));
         } else if (folder.isNull()) {

@@ -73,4 +73,19 @@ int UsageError(const QString& problem, const QString& helpCommand)
     return ExitUsage;
 }
 
+DatabaseOption TakeDatabaseOption(const QStringList& arguments, int& i, QString& database)
+{
+    const QString& argument = arguments[i];
+    if (argument.startsWith(QLatin1String("--database="))) {
+        database = argument.mid(11);
+        return DatabaseOption::Taken;
+    }
+    if (argument != QLatin1String("--database"))
+        return DatabaseOption::NotThisOption;
+    if (i + 1 >= arguments.size())
+        return DatabaseOption::MissingValue;
+    database = arguments[++i];
+    return DatabaseOption::Taken;
+}
+
 } // namespace tallora

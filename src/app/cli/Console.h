@@ -2,6 +2,7 @@
 // What every command of the command line writes with: text to standard output or
 // standard error as UTF-8, and the usage error that points at the command's help.
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <string_view>
@@ -29,6 +30,12 @@ void FlushOutput();
 int FinishOutput(int status);
 // True once a write to standard output has failed, so a long output can stop early.
 bool OutputFailed();
+
+// The sales-database option of a command at arguments[i], "--database FILE" or
+// "--database=FILE": Taken (its value in `database`, `i` on the last argument it used),
+// NotThisOption, or MissingValue when "--database" ends the arguments.
+enum class DatabaseOption { NotThisOption, Taken, MissingValue };
+DatabaseOption TakeDatabaseOption(const QStringList& arguments, int& i, QString& database);
 
 // Prints "talloraxml: PROBLEM" and where the help is ("talloraxml --help", or
 // "talloraxml show --help" for a command with its own help), and returns ExitUsage.
