@@ -185,6 +185,7 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
     lidas.clear();
     chaves.clear();
     abertos.clear();
+    porPosicao_.clear();
     const char16_t* base = texto.data();
     const std::size_t n = texto.size();
     auto tag = [&](std::size_t p) __attribute__((always_inline)) {
@@ -207,8 +208,12 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
         }
         if (dobrado == kTagDesconhecida)
             return;
-        lidas.push_back(OcorrenciaTag{std::uint32_t(p), exato, fim < n ? base[fim] : u'\0'});
-        chaves.push_back(std::uint32_t(dobrado) * 2 + (fechamento ? 1 : 0));
+        const char16_t depois = fim < n ? base[fim] : u'\0';
+        const std::uint32_t chave = std::uint32_t(dobrado) * 2 + (fechamento ? 1 : 0);
+        lidas.push_back(OcorrenciaTag{std::uint32_t(p), exato, depois});
+        chaves.push_back(chave);
+        if (depois == u'>')
+            porPosicao_.push_back(TagFechadaNoTexto{std::uint32_t(p), chave});
     };
     ParaCadaMenorQue(texto, tag);
 
@@ -231,6 +236,14 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
         if (fim - primeira > 1 && !std::is_sorted(primeira, fim, porGrupo))
             std::stable_sort(primeira, fim, porGrupo);
     }
+}
+
+std::span<const TagFechadaNoTexto> TIndiceTags::PorPosicao(std::size_t inicio, std::size_t fim) const
+{
+    auto antes = [](const TagFechadaNoTexto& t, std::size_t p) { return t.posicao < p; };
+    const auto a = std::lower_bound(porPosicao_.begin(), porPosicao_.end(), inicio, antes);
+    const auto b = std::lower_bound(a, porPosicao_.end(), fim, antes);
+    return {a, b};
 }
 
 template <class V>

@@ -94,10 +94,22 @@ struct OcorrenciaTag {
     char16_t depois;       // the character after the name; 0 at the end of the text
 };
 
+// A tag whose name is followed by '>', in the list of such tags in text order.
+struct TagFechadaNoTexto {
+    std::uint32_t posicao; // of its '<', from 0
+    std::uint32_t chave;   // folded id * 2, plus 1 for a closing tag
+};
+
 class TIndiceTags {
 public:
     void Construir(TextoView texto, const TDicionarioTags& dicionario);
     const TDicionarioTags* Dicionario() const { return dicionario_; }
+
+    // The tags "<N>" and "</N>" of known names in text order: what a group's table of
+    // first occurrences is built from in one pass (TLeitor::Conteudo).
+    std::span<const TagFechadaNoTexto> PorPosicao() const { return porPosicao_; }
+    // The part of that list that starts in [inicio, fim).
+    std::span<const TagFechadaNoTexto> PorPosicao(std::size_t inicio, std::size_t fim) const;
 
     // The opening (or closing) tags of a folded name, by the character after the name,
     // then by the exact id, then in text order: every search picks its part of the list
@@ -132,6 +144,7 @@ private:
     const TDicionarioTags* dicionario_ = nullptr;
     std::vector<std::uint32_t> inicio_;
     std::vector<OcorrenciaTag> ocorrencias_;
+    std::vector<TagFechadaNoTexto> porPosicao_;
 };
 
 } // namespace tallora

@@ -5,6 +5,7 @@
 #include "util/TextoXml.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <charconv>
 #include <fstream>
@@ -152,11 +153,20 @@ const TDicionarioTags& DicionarioVazio()
 
 TLeitor::TLeitor() : FDicionario(&DicionarioVazio()), FTodo{std::make_shared<TextoIndexado>(), 0, 0} {}
 
+TLeitor::TextoIndexado::TextoIndexado() { NovaSerie(); }
+
+void TLeitor::TextoIndexado::NovaSerie()
+{
+    static std::atomic<std::uint64_t> proxima{1};
+    serie = proxima.fetch_add(1, std::memory_order_relaxed);
+}
+
 const TIndiceTags& TLeitor::TextoIndexado::Indice(const TDicionarioTags& dicionario)
 {
     if (!indexado || indice.Dicionario() != &dicionario) {
         indice.Construir(texto, dicionario);
         indexado = true;
+        NovaSerie();
     }
     return indice;
 }
@@ -168,6 +178,7 @@ void TLeitor::Arquivo(Texto texto, bool sobreviveAnsi)
     if (arquivo.use_count() == 1) {
         arquivo->texto = std::move(texto);
         arquivo->indexado = false;
+        arquivo->NovaSerie();
     } else {
         arquivo = std::make_shared<TextoIndexado>();
         arquivo->texto = std::move(texto);
@@ -357,22 +368,71 @@ TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const
     return FGrupo.Ver();
 }
 
+std::size_t TLeitor::PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const
+{
+    const std::size_t inicioG = FGrupo.inicio, fimG = FGrupo.fim;
+    TextoIndexado* texto = FGrupo.texto.get();
+    const bool tabelavel = texto != nullptr && inicioG < fimG && N.Simples() && N.dobrado != kTagDesconhecida &&
+                           N.dicionario == FDicionario;
+    if (!tabelavel)
+        return Primeira(FGrupo, inicioG, fimG, Busca{N, fechamento, u'>', true});
+
+    TabelaDoGrupo& t = FTabela;
+    const TIndiceTags& indice = texto->Indice(*FDicionario);
+    if (t.texto != texto || t.serie != texto->serie || t.inicio != inicioG || t.fim != fimG) {
+        t.texto = texto;
+        t.serie = texto->serie;
+        t.inicio = inicioG;
+        t.fim = fimG;
+        t.tags = indice.PorPosicao(inicioG, fimG).size();
+        t.buscas = 0;
+        t.pronta = false;
+    }
+    if (!t.pronta) {
+        // A search costs about as much as passing a dozen tags.
+        if (++t.buscas * 12 < t.tags)
+            return Primeira(FGrupo, inicioG, fimG, Busca{N, fechamento, u'>', true});
+        const std::size_t chaves = FDicionario->QuantosDobrados() * 2;
+        if (t.marca.size() != chaves) {
+            t.marca.assign(chaves, 0);
+            t.posicao.assign(chaves, 0);
+            t.geracao = 0;
+        }
+        if (++t.geracao == 0) {
+            std::fill(t.marca.begin(), t.marca.end(), 0);
+            t.geracao = 1;
+        }
+        // Backwards, so that the first occurrence of each is the one left.
+        const auto tags = indice.PorPosicao(inicioG, fimG);
+        for (auto it = tags.rbegin(); it != tags.rend(); ++it) {
+            t.marca[it->chave] = t.geracao;
+            t.posicao[it->chave] = it->posicao;
+        }
+        t.pronta = true;
+    }
+    const std::uint32_t chave = std::uint32_t(N.dobrado) * 2 + (fechamento ? 1 : 0);
+    if (t.marca[chave] != t.geracao)
+        return npos;
+    // Wholly inside the group, '>' included; a later one could not be.
+    const std::size_t p = t.posicao[chave];
+    return p + (fechamento ? 2 : 1) + N.texto.size() + 1 <= fimG ? p : npos;
+}
+
 TextoView TLeitor::Conteudo(const TNomeTag& TAG, const TNomeTag& TAGparada) const
 {
     const TNomeTag N = Resolver(TAG);
-    const std::size_t inicioG = FGrupo.inicio, fimG = FGrupo.fim;
-    std::size_t a = Primeira(FGrupo, inicioG, fimG, Busca{N, false, u'>', true});
+    std::size_t a = PrimeiraNoGrupo(N, false);
     std::size_t b = a;
     if (!TAGparada.texto.empty()) {
         const TNomeTag parada = Resolver(TAGparada);
-        std::size_t p = Primeira(FGrupo, inicioG, fimG, Busca{parada, false, u'>', true});
+        std::size_t p = PrimeiraNoGrupo(parada, false);
         if (p != npos)
             b = p;
     }
     if (a == npos || a > b)
         return {};
     const std::size_t inicio = a + N.texto.size() + 2;
-    const std::size_t fim = Primeira(FGrupo, inicioG, fimG, Busca{N, true, u'>', true});
+    const std::size_t fim = PrimeiraNoGrupo(N, true);
     if (fim == npos || fim < inicio)
         return {};
     return Aparar(TextoView(FGrupo.texto->texto).substr(inicio, fim - inicio));

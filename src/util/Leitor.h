@@ -15,6 +15,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tallora {
 
@@ -124,9 +125,14 @@ private:
     // A text with the index of its tags, built at its first search. Groups are windows
     // into it, so a text replaced while groups of it are kept stays alive for them.
     struct TextoIndexado {
+        TextoIndexado();
         Texto texto;
         TIndiceTags indice;
         bool indexado = false;
+        // Changes whenever the text or its index does: what a table of the text's
+        // tags checks to know that it still describes them.
+        std::uint64_t serie;
+        void NovaSerie();
         enum class Ansi : std::uint8_t { NaoSei, Sobrevive, NaoSobrevive } ansi = Ansi::NaoSei;
         const TIndiceTags& Indice(const TDicionarioTags& dicionario);
     };
@@ -156,6 +162,23 @@ private:
     TTrecho Extrair(int nivel, const Janela& pai, std::size_t inicio, const TNomeTag& T, const TNomeTag& F);
     // Position of the first occurrence wholly inside the window, or npos.
     std::size_t Primeira(const Janela& janela, std::size_t inicio, std::size_t fim, const Busca& busca) const;
+    // What Primeira(FGrupo, ..., Busca{N, fechamento, '>', true}) gives over the whole
+    // current group: the first "<N>" (or "</N>") in it without regard to case.
+    std::size_t PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const;
+    // The first "<N>" and "</N>" of every known name in the current group, from one pass
+    // over its tags: a group's fields are read one after the other, and each then costs
+    // a look-up instead of searches. Built once a group has been searched often enough to
+    // pay for the pass.
+    struct TabelaDoGrupo {
+        const TextoIndexado* texto = nullptr;
+        std::uint64_t serie = 0;
+        std::size_t inicio = 0, fim = 0;
+        std::size_t tags = 0;     // in the group
+        std::size_t buscas = 0;   // made in the group so far
+        bool pronta = false;
+        std::uint32_t geracao = 0;
+        std::vector<std::uint32_t> marca, posicao; // by key: folded id * 2 + closing
+    };
     // The tag resolved in the reader's dictionary.
     TNomeTag Resolver(const TNomeTag& tag) const
     {
@@ -168,6 +191,7 @@ private:
     Janela FGrupo;
     // Levels 1 to 10; level 0 is always the whole text.
     std::array<Janela, 11> FNivel;
+    mutable TabelaDoGrupo FTabela;
 };
 
 class TLeitor::TArquivoGuardado {
