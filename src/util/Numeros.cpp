@@ -68,9 +68,47 @@ std::int32_t StrToInt(TextoView texto)
 
 namespace {
 
+// The usual amount, digits with at most one separator and no exponent, whose digits make
+// an integer below 2^53 and with at most 22 decimals: the integer and the power of ten are
+// then exact doubles, and their quotient is the correctly rounded value of the text, as
+// the general conversion gives it. False leaves the text to that conversion.
+bool DecimalSimples(TextoView texto, double& valor)
+{
+    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::size_t i = 0;
+    const std::size_t n = texto.size();
+    const bool negativo = i < n && texto[i] == u'-';
+    if (i < n && (texto[i] == u'+' || texto[i] == u'-'))
+        ++i;
+    std::uint64_t mantissa = 0;
+    int digitos = 0, decimais = -1;
+    for (; i < n; ++i) {
+        const char16_t c = texto[i];
+        if (c >= u'0' && c <= u'9') {
+            if (++digitos > 19)
+                return false;
+            mantissa = mantissa * 10 + (c - u'0');
+            if (decimais >= 0)
+                ++decimais;
+        } else if ((c == u'.' || c == u',') && decimais < 0) {
+            decimais = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digitos == 0 || mantissa > (std::uint64_t(1) << 53) || decimais > 22)
+        return false;
+    const double resultado = double(mantissa) / kPotencias[decimais < 0 ? 0 : decimais];
+    valor = negativo ? -resultado : resultado;
+    return true;
+}
+
 bool TentarDecimal(TextoView bruto, double& valor)
 {
     TextoView texto = Aparar(bruto);
+    if (DecimalSimples(texto, valor))
+        return true;
     std::string ascii;
     ascii.reserve(texto.size());
     std::size_t i = 0, n = texto.size();

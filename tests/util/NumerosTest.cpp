@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 using namespace tallora;
 
@@ -79,4 +83,26 @@ TEST(EncodeDate, CountsDaysFromTheEndOf1899AndRefusesImpossibleDates)
     auto p = DecodeDateTime(EncodeDate(2019, 5, 10) + EncodeTime(14, 33, 20, 0));
     EXPECT_EQ(p.ano * 10000 + p.mes * 100 + p.dia, 20190510);
     EXPECT_EQ(p.hora * 10000 + p.minuto * 100 + p.segundo, 143320);
+}
+
+// Amounts of up to twenty digits, with the separator anywhere, convert to the double
+// nearest their value, as the C library's correctly rounding conversion reads them.
+TEST(ConverterDecimal, GivesTheNearestDoubleOfEveryAmount)
+{
+    std::mt19937_64 aleatorio(20261215);
+    for (int caso = 0; caso < 200000; ++caso) {
+        const int digitos = 1 + int(aleatorio() % 20);
+        std::string ascii = aleatorio() % 4 == 0 ? "-" : "";
+        const int separador = int(aleatorio() % std::uint64_t(digitos + 1));
+        for (int d = 0; d < digitos; ++d) {
+            if (d == separador)
+                ascii += '.';
+            ascii += char('0' + aleatorio() % 10);
+        }
+        const double esperado = std::strtod(ascii.c_str(), nullptr);
+        std::string virgula = ascii;
+        std::replace(virgula.begin(), virgula.end(), '.', ',');
+        ASSERT_EQ(ConverterDecimal(DeUtf8(ascii)), esperado) << ascii;
+        ASSERT_EQ(ConverterDecimal(DeUtf8(virgula)), esperado) << virgula;
+    }
 }
