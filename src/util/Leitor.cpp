@@ -337,6 +337,11 @@ TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const
     const Busca fechamento{F, true, u'>', false}, fechamentoPrefixado{F, true, u':', false};
     std::size_t fim = pai.fim;
     FGrupo = {};
+    // Most groups looked up are absent from the document: without an opening tag of
+    // the name anywhere in the text, none can be found in the window.
+    if (pai.texto && T.dobrado != kTagDesconhecida && T.dicionario == FDicionario &&
+        pai.texto->Indice(*FDicionario).Lista(T.dobrado, false).empty())
+        return {};
 
     // Bounded by the next closing tag and the character after it.
     std::size_t a = Primeira(pai, inicio, fim, fechamento);
