@@ -135,7 +135,9 @@ private:
             slot.loaded.documents = std::move(kept);
             slot.loaded.failure = failure;
             slot.done = true;
-            slotDone_.notify_all();
+            // Only the front of the window is waited for.
+            if (job == first_)
+                slotDone_.notify_all();
         }
     }
 
