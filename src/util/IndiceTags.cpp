@@ -238,12 +238,38 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
     }
 }
 
-std::span<const TagFechadaNoTexto> TIndiceTags::PorPosicao(std::size_t inicio, std::size_t fim) const
+std::size_t TIndiceTags::PrimeiraPorPosicao(std::size_t posicao, std::size_t dica) const
 {
-    auto antes = [](const TagFechadaNoTexto& t, std::size_t p) { return t.posicao < p; };
-    const auto a = std::lower_bound(porPosicao_.begin(), porPosicao_.end(), inicio, antes);
-    const auto b = std::lower_bound(a, porPosicao_.end(), fim, antes);
-    return {a, b};
+    const std::size_t n = porPosicao_.size();
+    auto antes = [&](std::size_t i) { return porPosicao_[i].posicao < posicao; };
+    // [baixo, alto] holds the answer once the steps have doubled past it.
+    std::size_t baixo, alto;
+    dica = std::min(dica, n);
+    if (dica < n && antes(dica)) {
+        baixo = dica + 1;
+        std::size_t passo = 1;
+        while (baixo + passo <= n && antes(baixo + passo - 1)) {
+            baixo += passo;
+            passo *= 2;
+        }
+        alto = std::min(n, baixo + passo - 1);
+    } else {
+        alto = dica;
+        std::size_t passo = 1;
+        while (alto >= passo && !antes(alto - passo)) {
+            alto -= passo;
+            passo *= 2;
+        }
+        baixo = alto >= passo ? alto - passo + 1 : 0;
+    }
+    while (baixo < alto) {
+        const std::size_t meio = baixo + (alto - baixo) / 2;
+        if (antes(meio))
+            baixo = meio + 1;
+        else
+            alto = meio;
+    }
+    return baixo;
 }
 
 template <class V>

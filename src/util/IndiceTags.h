@@ -108,8 +108,10 @@ public:
     // The tags "<N>" and "</N>" of known names in text order: what a group's table of
     // first occurrences is built from in one pass (TLeitor::Conteudo).
     std::span<const TagFechadaNoTexto> PorPosicao() const { return porPosicao_; }
-    // The part of that list that starts in [inicio, fim).
-    std::span<const TagFechadaNoTexto> PorPosicao(std::size_t inicio, std::size_t fim) const;
+    // The index in that list of the first tag at or after `posicao`, searched outwards
+    // from `dica` (the answer for a nearby position): groups are read one after the
+    // other and one inside the other, so the answer is seldom far from the last one.
+    std::size_t PrimeiraPorPosicao(std::size_t posicao, std::size_t dica) const;
 
     // The opening (or closing) tags of a folded name, by the character after the name,
     // then by the exact id, then in text order: every search picks its part of the list

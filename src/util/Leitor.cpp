@@ -383,20 +383,20 @@ std::size_t TLeitor::PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const
         return Primeira(FGrupo, inicioG, fimG, Busca{N, fechamento, u'>', true});
 
     TabelaDoGrupo& t = FTabela;
-    const TIndiceTags& indice = texto->Indice(*FDicionario);
     if (t.texto != texto || t.serie != texto->serie || t.inicio != inicioG || t.fim != fimG) {
         t.texto = texto;
         t.serie = texto->serie;
         t.inicio = inicioG;
         t.fim = fimG;
-        t.tags = indice.PorPosicao(inicioG, fimG).size();
         t.buscas = 0;
         t.pronta = false;
     }
     if (!t.pronta) {
-        // A search costs about as much as passing a dozen tags.
-        if (++t.buscas * 12 < t.tags)
+        // A search costs about as much as passing a few tags: the table pays once the
+        // group has been searched about once for every hundred characters of it.
+        if (++t.buscas * 128 < fimG - inicioG)
             return Primeira(FGrupo, inicioG, fimG, Busca{N, fechamento, u'>', true});
+        const TIndiceTags& indice = texto->Indice(*FDicionario);
         const std::size_t chaves = FDicionario->QuantosDobrados() * 2;
         if (t.marca.size() != chaves) {
             t.marca.assign(chaves, 0);
@@ -407,11 +407,14 @@ std::size_t TLeitor::PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const
             std::fill(t.marca.begin(), t.marca.end(), 0);
             t.geracao = 1;
         }
-        // Backwards, so that the first occurrence of each is the one left.
-        const auto tags = indice.PorPosicao(inicioG, fimG);
-        for (auto it = tags.rbegin(); it != tags.rend(); ++it) {
-            t.marca[it->chave] = t.geracao;
-            t.posicao[it->chave] = it->posicao;
+        const auto tags = indice.PorPosicao();
+        t.dica = indice.PrimeiraPorPosicao(inicioG, t.dica);
+        for (std::size_t i = t.dica; i < tags.size() && tags[i].posicao < fimG; ++i) {
+            const std::uint32_t chave = tags[i].chave;
+            if (t.marca[chave] != t.geracao) {
+                t.marca[chave] = t.geracao;
+                t.posicao[chave] = tags[i].posicao;
+            }
         }
         t.pronta = true;
     }

@@ -173,8 +173,8 @@ private:
         const TextoIndexado* texto = nullptr;
         std::uint64_t serie = 0;
         std::size_t inicio = 0, fim = 0;
-        std::size_t tags = 0;     // in the group
         std::size_t buscas = 0;   // made in the group so far
+        std::size_t dica = 0;     // where the last group's tags began in the text's list
         bool pronta = false;
         std::uint32_t geracao = 0;
         std::vector<std::uint32_t> marca, posicao; // by key: folded id * 2 + closing

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -214,4 +215,31 @@ TEST(TagIndex, AnswersEverySearchAsThePlainScansDo)
         }
     }
     EXPECT_EQ(comparacoes, 500 * 120);
+}
+
+// The search of the tags by position from a hint gives what a search from nothing
+// gives, whatever the hint.
+TEST(TagIndex, FindsTheFirstTagAtAPositionFromAnyHint)
+{
+    const TDicionarioTags dicionario({u"a", u"b"});
+    std::mt19937 aleatorio(7);
+    for (int caso = 0; caso < 200; ++caso) {
+        Texto texto;
+        const int tags = int(aleatorio() % 40);
+        for (int t = 0; t < tags; ++t)
+            texto += Texto(aleatorio() % 3, u' ') + (aleatorio() % 2 ? u"<a>" : u"</b>");
+        TIndiceTags indice;
+        indice.Construir(texto, dicionario);
+        const auto lista = indice.PorPosicao();
+        ASSERT_EQ(lista.size(), std::size_t(tags));
+        for (std::size_t posicao = 0; posicao <= texto.size() + 1; ++posicao) {
+            const auto esperado = std::size_t(
+                std::lower_bound(lista.begin(), lista.end(), posicao,
+                                 [](const TagFechadaNoTexto& t, std::size_t p) { return t.posicao < p; }) -
+                lista.begin());
+            for (std::size_t dica = 0; dica <= lista.size() + 2; ++dica)
+                ASSERT_EQ(indice.PrimeiraPorPosicao(posicao, dica), esperado)
+                    << ParaUtf8(texto) << " at " << posicao << " from " << dica;
+        }
+    }
 }
