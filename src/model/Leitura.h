@@ -61,9 +61,33 @@ void Atribuir(const TValorCampo& valor, E& m)
     m = CodigoPara<E>(valor.ComoTexto());
 }
 
+// What a field of kind `tipo` holds when its element is missing or empty: the same for
+// every document, so it is converted once per row (a kind that refuses any content
+// raises here each time, as converting would).
+template <class M>
+M ValorVazio(TpcnTipoCampo tipo, TextoView tag)
+{
+    M m{};
+    Atribuir(ConverterConteudo(tipo, tag, {}), m);
+    return m;
+}
+
+// The row's field from its element's content; most elements a row names are missing
+// from a given group, and those take the row's empty value without a conversion.
+template <class M, class Vazio>
+void LerConteudo(ContextoLeitura& ctx, TpcnTipoCampo tipo, const TNomeTag& tag, M& membro, Vazio vazio)
+{
+    const TextoView conteudo = ctx.leitor.Conteudo(tag);
+    if (conteudo.empty())
+        membro = vazio();
+    else
+        Atribuir(ConverterConteudo(tipo, tag.texto, conteudo), membro);
+}
+
 template <class L, class G>
 void LerCampo(ContextoLeitura& ctx, const L& linha, G& grupo)
 {
+    using M = std::decay_t<decltype(grupo.*(L::ponteiro))>;
     const auto& op = linha.opcoes;
     auto& membro = grupo.*(L::ponteiro);
     // Each row stands for one member, so a static of this function is the row's own.
@@ -72,9 +96,15 @@ void LerCampo(ContextoLeitura& ctx, const L& linha, G& grupo)
         Atribuir(ctx.leitor.rAtributo(op.atributo), membro);
     } else if (op.abaixo3.tag.data() != nullptr && ctx.versao < 3.0) {
         static const TNomeTag tagAbaixo3 = TagDoModelo(op.abaixo3.tag);
-        Atribuir(ctx.leitor.rCampo(op.abaixo3.tipo, tagAbaixo3), membro);
+        LerConteudo(ctx, op.abaixo3.tipo, tagAbaixo3, membro, [&]() -> const M& {
+            static const M vazio = ValorVazio<M>(op.abaixo3.tipo, tagAbaixo3.texto);
+            return vazio;
+        });
     } else {
-        Atribuir(ctx.leitor.rCampo(L::tipo, tag), membro);
+        LerConteudo(ctx, L::tipo, tag, membro, [&]() -> const M& {
+            static const M vazio = ValorVazio<M>(L::tipo, tag.texto);
+            return vazio;
+        });
     }
     if (op.regra != nullptr)
         op.regra(ctx, membro);

@@ -21,6 +21,15 @@ std::uint32_t HashDobrado(const char16_t* p, std::size_t n)
     return std::uint32_t(h * 0xBF58476D1CE4E5B9ull >> 32) | 1; // 0 marks a free slot
 }
 
+// Names are short: a loop beats a call to the library's comparison.
+inline bool IguaisCurtos(const char16_t* a, const char16_t* b, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 bool IguaisSemCaixa(const char16_t* a, TextoView maiusculas)
 {
     for (std::size_t i = 0; i < maiusculas.size(); ++i)
@@ -109,7 +118,7 @@ void TDicionarioTags::Ids(TextoView nome, TagId& exato, TagId& dobrado) const
         if (vaga.hash != h || vaga.tamanho != nome.size())
             continue;
         // The first spelling the dictionary holds is the usual one; the others after.
-        if (std::memcmp(vaga.primeira, nome.data(), nome.size() * sizeof(char16_t)) == 0) {
+        if (IguaisCurtos(vaga.primeira, nome.data(), nome.size())) {
             exato = vaga.exato;
             dobrado = vaga.dobrado;
             return;
@@ -196,7 +205,8 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
             return;
         const TextoView nome(base + inicio, fim - inicio);
         TagId exato, dobrado;
-        if (fechamento && !abertos.empty() && abertos.back().nome == nome) {
+        if (fechamento && !abertos.empty() && abertos.back().nome.size() == nome.size() &&
+            IguaisCurtos(abertos.back().nome.data(), nome.data(), nome.size())) {
             // Most closing tags close the element opened last: its name was resolved.
             exato = abertos.back().exato;
             dobrado = abertos.back().dobrado;
