@@ -373,7 +373,7 @@ TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const
     return FGrupo.Ver();
 }
 
-std::size_t TLeitor::PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const
+std::size_t TLeitor::PrimeiraNoGrupoSemTabela(const TNomeTag& N, bool fechamento) const
 {
     const std::size_t inicioG = FGrupo.inicio, fimG = FGrupo.fim;
     TextoIndexado* texto = FGrupo.texto.get();
@@ -418,12 +418,7 @@ std::size_t TLeitor::PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const
         }
         t.pronta = true;
     }
-    const std::uint32_t chave = std::uint32_t(N.dobrado) * 2 + (fechamento ? 1 : 0);
-    if (t.marca[chave] != t.geracao)
-        return npos;
-    // Wholly inside the group, '>' included; a later one could not be.
-    const std::size_t p = t.posicao[chave];
-    return p + (fechamento ? 2 : 1) + N.texto.size() + 1 <= fimG ? p : npos;
+    return NaTabela(N, fechamento);
 }
 
 TextoView TLeitor::Conteudo(const TNomeTag& TAG, const TNomeTag& TAGparada) const

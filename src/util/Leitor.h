@@ -164,7 +164,27 @@ private:
     std::size_t Primeira(const Janela& janela, std::size_t inicio, std::size_t fim, const Busca& busca) const;
     // What Primeira(FGrupo, ..., Busca{N, fechamento, '>', true}) gives over the whole
     // current group: the first "<N>" (or "</N>") in it without regard to case.
-    std::size_t PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const;
+    std::size_t PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const
+    {
+        // Inline for the usual case, a group whose table is built: most of a group's
+        // fields are looked up there.
+        const TabelaDoGrupo& t = FTabela;
+        if (t.pronta && t.texto == FGrupo.texto.get() && t.inicio == FGrupo.inicio && t.fim == FGrupo.fim &&
+            t.serie == t.texto->serie && N.Simples() && N.dobrado != kTagDesconhecida && N.dicionario == FDicionario)
+            return NaTabela(N, fechamento);
+        return PrimeiraNoGrupoSemTabela(N, fechamento);
+    }
+    std::size_t PrimeiraNoGrupoSemTabela(const TNomeTag& N, bool fechamento) const;
+    std::size_t NaTabela(const TNomeTag& N, bool fechamento) const
+    {
+        const TabelaDoGrupo& t = FTabela;
+        const std::uint32_t chave = std::uint32_t(N.dobrado) * 2 + (fechamento ? 1 : 0);
+        if (t.marca[chave] != t.geracao)
+            return npos;
+        // Wholly inside the group, '>' included; a later one could not be.
+        const std::size_t p = t.posicao[chave];
+        return p + (fechamento ? 2 : 1) + N.texto.size() + 1 <= t.fim ? p : npos;
+    }
     // The first "<N>" and "</N>" of every known name in the current group, from one pass
     // over its tags: a group's fields are read one after the other, and each then costs
     // a look-up instead of searches. Built once a group has been searched often enough to
