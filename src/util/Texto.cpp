@@ -1,7 +1,8 @@
 #include "util/Texto.h"
 
 #include <algorithm>
-#include <emmintrin.h>
+#include <atomic>
+#include <immintrin.h>
 
 namespace tallora {
 
@@ -26,15 +27,50 @@ TextoView CopiarAteFim(TextoView s, std::ptrdiff_t inicio)
     return s.substr(std::size_t(inicio - 1));
 }
 
+namespace {
+
+// The wider registers, where the processor has them: the searches below look at sixteen
+// characters at a time there instead of eight.
+std::atomic<bool> buscasLargas{true};
+
+bool TemAvx2()
+{
+    static const bool tem = __builtin_cpu_supports("avx2");
+    return tem && buscasLargas.load(std::memory_order_relaxed);
+}
+
+__attribute__((target("avx2"))) std::size_t AcharCaractereAvx2(const char16_t* base, std::size_t n, std::size_t i,
+                                                               char16_t c)
+{
+    const __m256i alvo = _mm256_set1_epi16(short(c));
+    for (; i + 16 <= n; i += 16) {
+        const __m256i bloco = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i));
+        const unsigned mascara = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi16(bloco, alvo)));
+        if (mascara != 0)
+            return i + std::size_t(__builtin_ctz(mascara) / 2);
+    }
+    for (; i < n; ++i)
+        if (base[i] == c)
+            return i;
+    return TextoView::npos;
+}
+
+} // namespace
+
+void PermitirBuscasLargas(bool permitir) { buscasLargas.store(permitir, std::memory_order_relaxed); }
+
 std::size_t AcharCaractere(TextoView s, char16_t c, std::size_t desde)
 {
-    // Searched eight characters at a time: documents are tens of kilobytes and every
-    // group and tag lookup starts with a search for one character.
+    // Searched eight characters at a time (sixteen with the wider registers): documents
+    // are tens of kilobytes and every group and tag lookup starts with a search for one
+    // character.
     const char16_t* base = s.data();
     std::size_t n = s.size();
     std::size_t i = desde;
     if (i >= n)
         return TextoView::npos;
+    if (TemAvx2())
+        return AcharCaractereAvx2(base, n, i, c);
     const __m128i alvo = _mm_set1_epi16(short(c));
     for (; i + 8 <= n; i += 8) {
         __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
@@ -56,14 +92,23 @@ inline bool EhLetraAscii(char16_t c) { return MaiusculaAscii(c) != MinusculaAsci
 // for a letter in a search without regard to case, with the case bit set on both sides.
 struct Filtro {
     std::size_t deslocamento;
-    __m128i alvo;
-    __m128i caixa;
+    short alvo;
+    short caixa;
     Filtro(TextoView sub, std::size_t posicao, bool semCaixa) : deslocamento(posicao)
     {
         char16_t c = sub[posicao];
         const bool dobra = semCaixa && EhLetraAscii(c);
-        alvo = _mm_set1_epi16(short(dobra ? MinusculaAscii(c) : c));
-        caixa = _mm_set1_epi16(short(dobra ? 0x20 : 0));
+        alvo = short(dobra ? MinusculaAscii(c) : c);
+        caixa = short(dobra ? 0x20 : 0);
+    }
+};
+
+struct Filtro128 {
+    std::size_t deslocamento;
+    __m128i alvo, caixa;
+    explicit Filtro128(const Filtro& f)
+        : deslocamento(f.deslocamento), alvo(_mm_set1_epi16(f.alvo)), caixa(_mm_set1_epi16(f.caixa))
+    {
     }
     __m128i Comparar(const char16_t* p) const
     {
@@ -73,16 +118,55 @@ struct Filtro {
 };
 
 // Candidate positions where the first, the third and the last character of the piece
-// match, eight at a time; each candidate is then checked in full. Tags begin with '<'
-// and end with '>', frequent alone; with a letter of the name between them the
-// candidates are few.
+// match, eight at a time (sixteen with the wider registers); each candidate is then
+// checked in full. Tags begin with '<' and end with '>', frequent alone; with a letter of
+// the name between them the candidates are few.
+template <class Igual>
+__attribute__((target("avx2"))) std::size_t BuscarComFiltroAvx2(TextoView sub, TextoView s, std::size_t i,
+                                                                const Filtro (&filtros)[3], Igual& igual)
+{
+    const std::size_t m = sub.size();
+    const std::size_t n = s.size();
+    const char16_t* base = s.data();
+    __m256i alvo[3], caixa[3];
+    for (int k = 0; k < 3; ++k) {
+        alvo[k] = _mm256_set1_epi16(filtros[k].alvo);
+        caixa[k] = _mm256_set1_epi16(filtros[k].caixa);
+    }
+    auto comparar = [&](const char16_t* p, int k) __attribute__((target("avx2"))) {
+        const __m256i bloco = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + filtros[k].deslocamento));
+        return _mm256_cmpeq_epi16(_mm256_or_si256(bloco, caixa[k]), alvo[k]);
+    };
+    while (i + m - 1 + 16 <= n) {
+        const char16_t* p = base + i;
+        const __m256i todos = _mm256_and_si256(_mm256_and_si256(comparar(p, 0), comparar(p, 1)), comparar(p, 2));
+        unsigned mascara = unsigned(_mm256_movemask_epi8(todos));
+        while (mascara != 0) {
+            const unsigned bit = unsigned(__builtin_ctz(mascara));
+            const std::size_t candidato = i + bit / 2;
+            if (igual(candidato))
+                return candidato + 1;
+            mascara &= ~(3u << bit);
+        }
+        i += 16;
+    }
+    for (; i + m <= n; ++i)
+        if (igual(i))
+            return i + 1;
+    return 0;
+}
+
 template <class Igual>
 std::size_t BuscarComFiltro(TextoView sub, TextoView s, std::size_t i, bool semCaixa, Igual igual)
 {
     const std::size_t m = sub.size();
     const std::size_t n = s.size();
     const char16_t* base = s.data();
-    const Filtro f0(sub, 0, semCaixa), f1(sub, m > 2 ? 2 : m - 1, semCaixa), f2(sub, m - 1, semCaixa);
+    const Filtro filtros[3] = {Filtro(sub, 0, semCaixa), Filtro(sub, m > 2 ? 2 : m - 1, semCaixa),
+                               Filtro(sub, m - 1, semCaixa)};
+    if (TemAvx2())
+        return BuscarComFiltroAvx2(sub, s, i, filtros, igual);
+    const Filtro128 f0(filtros[0]), f1(filtros[1]), f2(filtros[2]);
     while (i + m - 1 + 8 <= n) {
         const char16_t* p = base + i;
         __m128i todos = _mm_and_si128(_mm_and_si128(f0.Comparar(p), f1.Comparar(p)), f2.Comparar(p));

@@ -64,5 +64,8 @@ void AnexarDeUtf8(Texto& r, std::string_view s);
 
 // Position (from 0) of the first character at or after `desde` equal to `c`, or npos.
 std::size_t AcharCaractere(TextoView s, char16_t c, std::size_t desde = 0);
+// Whether the searches above may use the processor's wider registers when it has them
+// (they do by default); the answers are the same either way.
+void PermitirBuscasLargas(bool permitir);
 
 } // namespace tallora
