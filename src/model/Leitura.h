@@ -61,6 +61,11 @@ void Atribuir(const TValorCampo& valor, E& m)
     m = CodigoPara<E>(valor.ComoTexto());
 }
 
+constexpr bool EhTipoDecimal(TpcnTipoCampo tipo)
+{
+    return tipo == tcDe2 || tipo == tcDe3 || tipo == tcDe4 || tipo == tcDe6 || tipo == tcDe10;
+}
+
 // What a field of kind `tipo` holds when its element is missing or empty: the same for
 // every document, so it is converted once per row (a kind that refuses any content
 // raises here each time, as converting would).
@@ -78,10 +83,19 @@ template <class M, class Vazio>
 void LerConteudo(ContextoLeitura& ctx, TpcnTipoCampo tipo, const TNomeTag& tag, M& membro, Vazio vazio)
 {
     const TextoView conteudo = ctx.leitor.Conteudo(tag);
-    if (conteudo.empty())
+    if (conteudo.empty()) {
         membro = vazio();
-    else
-        Atribuir(ConverterConteudo(tipo, tag.texto, conteudo), membro);
+        return;
+    }
+    if constexpr (std::is_same_v<M, Currency>) {
+        // An amount's count straight from its digits, when that is exact.
+        std::int64_t contagem = 0;
+        if (EhTipoDecimal(tipo) && ContagemDeDecimalSimples(conteudo, contagem)) {
+            membro = Currency::DeContagem(contagem);
+            return;
+        }
+    }
+    Atribuir(ConverterConteudo(tipo, tag.texto, conteudo), membro);
 }
 
 template <class L, class G>

@@ -11,10 +11,13 @@
 // That one list gives the enumeration, the members' names and the code table.
 #include "util/Texto.h"
 
+#include <algorithm>
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace tallora {
 
@@ -64,11 +67,70 @@ Texto MembroParaCodigo(E membro, std::span<const LinhaCodigo<E>> tabela)
     return resultado;
 }
 
+// A table's short codes (up to three characters, the usual case) sorted by their text
+// without regard to case, each giving the member of its last row: what
+// CodigoParaMembro gives, found by halving instead of a pass over every row. Longer codes
+// are left to that pass.
+template <class E>
+class IndiceDeCodigos {
+public:
+    explicit IndiceDeCodigos(std::span<const LinhaCodigo<E>> tabela) : tabela_(tabela)
+    {
+        for (std::size_t i = 0; i < tabela.size(); ++i) {
+            std::uint64_t chave;
+            if (!Chave(tabela[i].texto, chave)) {
+                longos_ = true;
+                continue;
+            }
+            curtos_.push_back({chave, i});
+        }
+        // By key, and the last row last among equal keys.
+        std::sort(curtos_.begin(), curtos_.end());
+    }
+    E Achar(bool& ok, TextoView texto) const
+    {
+        std::uint64_t chave;
+        if (!Chave(texto, chave))
+            return longos_ ? CodigoParaMembro<E>(ok, texto, tabela_) : Nenhum(ok);
+        const auto fim = std::upper_bound(curtos_.begin(), curtos_.end(), Curto{chave, tabela_.size()});
+        if (fim == curtos_.begin() || (fim - 1)->chave != chave)
+            return Nenhum(ok);
+        ok = true;
+        return tabela_[(fim - 1)->linha].membro;
+    }
+
+private:
+    struct Curto {
+        std::uint64_t chave;
+        std::size_t linha;
+        friend auto operator<=>(const Curto&, const Curto&) = default;
+    };
+    static bool Chave(TextoView texto, std::uint64_t& chave)
+    {
+        if (texto.size() > 3)
+            return false;
+        chave = std::uint64_t(texto.size()) << 48;
+        for (std::size_t i = 0; i < texto.size(); ++i)
+            chave |= std::uint64_t(MaiusculaAscii(texto[i])) << (16 * i);
+        return true;
+    }
+    E Nenhum(bool& ok) const
+    {
+        ok = false;
+        return tabela_.empty() ? E{} : tabela_.front().membro;
+    }
+
+    std::span<const LinhaCodigo<E>> tabela_;
+    std::vector<Curto> curtos_;
+    bool longos_ = false;
+};
+
 // The same pair bound to the enumeration's own table.
 template <class E>
 E CodigoPara(bool& ok, TextoView texto)
 {
-    return CodigoParaMembro<E>(ok, texto, Codigos<E>::tabela);
+    static const IndiceDeCodigos<E> indice(Codigos<E>::tabela);
+    return indice.Achar(ok, texto);
 }
 template <class E>
 E CodigoPara(TextoView texto)

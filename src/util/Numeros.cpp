@@ -201,6 +201,41 @@ double ConverterDecimal(TextoView texto)
     return valor;
 }
 
+bool ContagemDeDecimalSimples(TextoView texto, std::int64_t& contagem)
+{
+    texto = Aparar(texto);
+    std::size_t i = 0;
+    const std::size_t n = texto.size();
+    const bool negativo = i < n && texto[i] == u'-';
+    if (i < n && (texto[i] == u'+' || texto[i] == u'-'))
+        ++i;
+    std::uint64_t valor = 0;
+    int digitos = 0, decimais = -1;
+    for (; i < n; ++i) {
+        const char16_t c = texto[i];
+        if (c >= u'0' && c <= u'9') {
+            if (++digitos > 15 || decimais == 4)
+                return false;
+            valor = valor * 10 + (c - u'0');
+            if (decimais >= 0)
+                ++decimais;
+        } else if ((c == u'.' || c == u',') && decimais < 0) {
+            decimais = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digitos == 0)
+        return false;
+    for (int d = decimais < 0 ? 0 : decimais; d < 4; ++d)
+        valor *= 10;
+    // Below 2^52 counts the double's error is under half a count.
+    if (valor >= (std::uint64_t(1) << 52))
+        return false;
+    contagem = negativo ? -std::int64_t(valor) : std::int64_t(valor);
+    return true;
+}
+
 double ConverterDecimalPadrao(TextoView texto, double padrao)
 {
     double valor = 0;

@@ -23,6 +23,11 @@ std::int32_t StrToInt(TextoView texto);
 double ConverterDecimal(TextoView texto);
 // The same, with `padrao` for an empty text or one that does not convert.
 double ConverterDecimalPadrao(TextoView texto, double padrao);
+// The ten-thousandths of a plain amount (an optional sign, digits, at most one point or
+// comma and at most four decimals, below 4.5 * 10^11 in size), exactly as converting it
+// to a double and scaling that by 10000 gives them: the double is then within half a
+// count of the amount. False for any other text, which is left to that conversion.
+bool ContagemDeDecimalSimples(TextoView texto, std::int64_t& contagem);
 
 // Calendar parts to a TDateTime. Impossible dates and times raise EConvertError.
 TDateTime EncodeDate(int ano, int mes, int dia);

@@ -1,6 +1,10 @@
+#include "model/ConversaoFechamento.h"
+#include "model/ConversaoItens.h"
 #include "model/ConversaoNFe.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace tallora;
 
@@ -43,4 +47,36 @@ TEST(NomeMembro, GivesTheDeclaredName)
     EXPECT_EQ(NomeMembro(pcPresencialForaEstabelecimento), "pcPresencialForaEstabelecimento");
     EXPECT_EQ(NomeMembro(RTISSNenhum), "RTISSNenhum");
     EXPECT_EQ(NomeMembro(static_cast<TpcnTipoNFe>(7)), "");
+}
+
+// Every enumeration's look-up by halving answers as the pass over its rows does: for each
+// code as written, in lower case, with a character more or less, and for codes no row has.
+template <class E>
+void ConfereIndiceDeCodigos()
+{
+    std::vector<Texto> textos = {u"", u"x", u"zz9", u"9999"};
+    for (const auto& linha : Codigos<E>::tabela) {
+        Texto t(linha.texto);
+        textos.push_back(t);
+        for (auto& c : t)
+            c = MinusculaAscii(c);
+        textos.push_back(t);
+        textos.push_back(t + u"0");
+        if (!t.empty())
+            textos.push_back(t.substr(1));
+    }
+    for (const Texto& texto : textos) {
+        bool okIndice = false, okPassagem = false;
+        const E indice = CodigoPara<E>(okIndice, texto);
+        const E passagem = CodigoParaMembro<E>(okPassagem, texto, Codigos<E>::tabela);
+        ASSERT_EQ(indice, passagem) << ParaUtf8(texto);
+        ASSERT_EQ(okIndice, okPassagem) << ParaUtf8(texto);
+    }
+}
+
+TEST(CodigoPara, FindsByHalvingWhatThePassOverTheRowsFinds)
+{
+#define TALLORA_CONFERE(E) ConfereIndiceDeCodigos<E>();
+    TALLORA_ENUMERACOES(TALLORA_CONFERE)
+#undef TALLORA_CONFERE
 }

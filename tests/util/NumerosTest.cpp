@@ -106,3 +106,31 @@ TEST(ConverterDecimal, GivesTheNearestDoubleOfEveryAmount)
         ASSERT_EQ(ConverterDecimal(DeUtf8(virgula)), esperado) << virgula;
     }
 }
+
+// A plain amount's count read straight from its digits is the count that converting it
+// to a double and scaling that gives; the texts it does not take are left to that road.
+TEST(ContagemDeDecimalSimples, AgreesWithTheRoadThroughADouble)
+{
+    std::mt19937_64 aleatorio(1215);
+    int tomados = 0;
+    for (int caso = 0; caso < 200000; ++caso) {
+        const int digitos = 1 + int(aleatorio() % 18);
+        std::string ascii = aleatorio() % 4 == 0 ? "-" : "";
+        const int separador = int(aleatorio() % std::uint64_t(digitos + 1));
+        for (int d = 0; d < digitos; ++d) {
+            if (d == separador)
+                ascii += aleatorio() % 2 ? '.' : ',';
+            ascii += char('0' + aleatorio() % 10);
+        }
+        std::int64_t contagem = 0;
+        if (!ContagemDeDecimalSimples(DeUtf8(ascii), contagem))
+            continue;
+        ++tomados;
+        ASSERT_EQ(contagem, Currency::DeDouble(ConverterDecimal(DeUtf8(ascii))).Contagem()) << ascii;
+    }
+    EXPECT_GT(tomados, 50000); // the usual amounts are taken
+    for (const char16_t* recusado : {u"", u"-", u"1.23456", u"1e3", u"1.2.3", u"12a", u"460000000000"}) {
+        std::int64_t contagem = 0;
+        EXPECT_FALSE(ContagemDeDecimalSimples(recusado, contagem)) << ParaUtf8(recusado);
+    }
+}
