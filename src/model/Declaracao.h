@@ -24,6 +24,7 @@
 //
 // This header knows nothing of the tag reader: the printer depends on it alone.
 #include "model/Data.h"
+#include "model/GrupoOpcional.h"
 #include "util/Currency.h"
 #include "util/Texto.h"
 #include "util/TipoCampo.h"
@@ -208,6 +209,8 @@ template <auto P, Estrutura K>
 struct LinhaFilho {
     using Classe = typename PonteiroDeMembro<decltype(P)>::Classe;
     using Membro = typename PonteiroDeMembro<decltype(P)>::Tipo;
+    // The group read and printed: the member, or the group its holder holds.
+    using Grupo = typename GrupoDoMembro<Membro>::Tipo;
     static constexpr auto ponteiro = P;
     static constexpr Estrutura estrutura = K;
 

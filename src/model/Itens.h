@@ -111,7 +111,7 @@ public:
 };
 // The fuel's description: 1 to 18 by their table, any other tpComb as written.
 Texto DescricaoCombustivel(TextoView tpComb);
-void DescreverCombustivel(ContextoLeitura& ctx, TveicProd& veic, bool presente);
+void DescreverCombustivel(ContextoLeitura& ctx, GrupoOpcional<TveicProd>& veic, bool presente);
 
 #define TALLORA_CAMPOS_TmedCollectionItem(X)  \
     X(cProdANVISA, Texto, tcStr)               \
@@ -222,10 +222,10 @@ public:
     X(nItemPed, Texto, tcStr)                                                              \
     X(detExport, TdetExportCollection, Lista)                                              \
     X(rastro, TrastroCollection, Lista)                                                    \
-    X(veicProd, TveicProd, Grupo, .depois = DescreverCombustivel)                          \
+    X(veicProd, GrupoOpcional<TveicProd>, Grupo, .depois = DescreverCombustivel)           \
     X(med, TmedCollection, Lista)                                                          \
     X(arma, TarmaCollection, Lista)                                                        \
-    X(comb, TComb, Grupo)                                                                  \
+    X(comb, GrupoOpcional<TComb>, Grupo)                                                   \
     X(nRECOPI, Texto, tcStr)                                                               \
     X(nFCI, Texto, tcStr)                                                                  \
     X(NVE, TNVECollection, Lista)                                                          \
@@ -290,7 +290,7 @@ public:
 };
 // The partition sub-group (ICMSPart) turns CST 10 and 90 into cstPart10 and cstPart90;
 // else the repass sub-group (ICMSST) turns CST 41 and 60 into cstRep41 and cstRep60.
-void CSTPorSubgrupo(ContextoLeitura& ctx, TICMS& icms, bool presente);
+void CSTPorSubgrupo(ContextoLeitura& ctx, GrupoOpcional<TICMS>& icms, bool presente);
 
 // ---- Other item taxes -------------------------------------------------------------------
 
@@ -324,7 +324,7 @@ public:
 };
 // A first CST from the operation type (53 for an entry, 03 for an exit), then that of
 // IPITrib and then that of IPINT, each when present.
-void CSTDoIPI(ContextoLeitura& ctx, TIPI& ipi, bool presente);
+void CSTDoIPI(ContextoLeitura& ctx, GrupoOpcional<TIPI>& ipi, bool presente);
 
 #define TALLORA_CAMPOS_TII(X)                                                             \
     X(vBc, Currency, tcDe2, .tag = u"vBC") X(vDespAdu, Currency, tcDe2) X(vII, Currency, tcDe2) \
@@ -392,17 +392,18 @@ public:
     TALLORA_GRUPO(TISSQN)
 };
 
-#define TALLORA_CAMPOS_TImposto(X)                                  \
-    X(vTotTrib, Currency, tcDe2)                                     \
-    X(ICMS, TICMS, Grupo, .depois = CSTPorSubgrupo)                  \
-    X(IPI, TIPI, Grupo, .depois = CSTDoIPI)                          \
-    X(II, TII, Grupo)                                                \
-    X(PIS, TPIS, Grupo)                                              \
-    X(PISST, TPISST, Grupo)                                          \
-    X(COFINS, TCOFINS, Grupo)                                        \
-    X(COFINSST, TCOFINSST, Grupo)                                    \
-    X(ISSQN, TISSQN, Grupo)                                          \
-    X(ICMSUFDest, TICMSUFDest, Grupo)
+// Every tax group but the total is created only when the item's text has it.
+#define TALLORA_CAMPOS_TImposto(X)                                                    \
+    X(vTotTrib, Currency, tcDe2)                                                       \
+    X(ICMS, GrupoOpcional<TICMS>, Grupo, .depois = CSTPorSubgrupo)                     \
+    X(IPI, GrupoOpcional<TIPI>, Grupo, .depois = CSTDoIPI)                             \
+    X(II, GrupoOpcional<TII>, Grupo)                                                   \
+    X(PIS, GrupoOpcional<TPIS>, Grupo)                                                 \
+    X(PISST, GrupoOpcional<TPISST>, Grupo)                                             \
+    X(COFINS, GrupoOpcional<TCOFINS>, Grupo)                                           \
+    X(COFINSST, GrupoOpcional<TCOFINSST>, Grupo)                                       \
+    X(ISSQN, GrupoOpcional<TISSQN>, Grupo)                                             \
+    X(ICMSUFDest, GrupoOpcional<TICMSUFDest>, Grupo)
 class TImposto : public TObjetoModelo {
 public:
     TALLORA_GRUPO(TImposto)

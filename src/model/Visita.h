@@ -94,8 +94,8 @@ void VisitarCampos(const G& grupo, VisitanteModelo& v)
                 using Item = std::decay_t<decltype(filho.Items(0))>;
                 if constexpr (TemLinhas<Item>() || TemLinhas<M>())
                     visita::Colecao(linha.nome, filho, v);
-            } else if constexpr (TemLinhas<M>()) {
-                visita::Objeto(linha.nome, filho, v);
+            } else if constexpr (TemLinhas<typename L::Grupo>()) {
+                visita::Objeto(linha.nome, GrupoParaLer(filho), v);
             }
         } else if constexpr (requires { L::tipo; }) {
             visita::Valor(linha.nome, grupo.*(L::ponteiro), v);
