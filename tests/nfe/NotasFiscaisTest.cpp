@@ -293,6 +293,15 @@ TEST(NotaFiscal, NewDocumentsAreSeededFromTheSettings)
     EXPECT_EQ(nota.XMLAssinado(), u"<b/>");
     nota.XMLOriginal(u"<a/>");
     EXPECT_EQ(nota.XMLAssinado(), u"");
+    EXPECT_FALSE(nota.Assinado());
+
+    // The original comes back as it was given, whatever the size of its characters.
+    for (TextoView original : {TextoView(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\u00FF</a>"),
+                               TextoView(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\u20AC<Signature/></a>")}) {
+        nota.XMLOriginal(original);
+        EXPECT_EQ(nota.XMLOriginal(), original);
+        EXPECT_EQ(nota.Assinado(), !nota.XMLAssinado().empty());
+    }
 }
 
 TEST(Owners, OnlyTheRightComponentsMayOwnTheSetAndTheSettings)
