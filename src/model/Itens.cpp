@@ -80,7 +80,7 @@ Texto DescricaoCombustivel(TextoView tpComb)
     return Texto(tpComb);
 }
 
-void DescreverCombustivel(ContextoLeitura&, GrupoOpcional<TveicProd>& veic, bool presente)
+void DescreverCombustivel(ContextoLeitura&, SobDemanda<TveicProd>& veic, bool presente)
 {
     // An absent vehicle's empty fuel describes as nothing, which it already holds.
     if (presente)
@@ -95,7 +95,7 @@ void UFconsDoComb(ContextoLeitura& ctx, TICMSCons& cons, bool presente)
         cons.UFcons = ctx.leitor.rCampo(tcStr, u"UFCons").ComoTexto();
 }
 
-void CSTPorSubgrupo(ContextoLeitura& ctx, GrupoOpcional<TICMS>& grupo, bool presente)
+void CSTPorSubgrupo(ContextoLeitura& ctx, SobDemanda<TICMS>& grupo, bool presente)
 {
     if (!presente)
         return;
@@ -115,7 +115,7 @@ void CSTPorSubgrupo(ContextoLeitura& ctx, GrupoOpcional<TICMS>& grupo, bool pres
     }
 }
 
-void CSTDoIPI(ContextoLeitura& ctx, GrupoOpcional<TIPI>& grupo, bool presente)
+void CSTDoIPI(ContextoLeitura& ctx, SobDemanda<TIPI>& grupo, bool presente)
 {
     if (!presente)
         return;

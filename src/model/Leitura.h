@@ -50,6 +50,13 @@ void LerOcorrencias(ContextoLeitura& ctx, C& colecao, const TNomeTag& tag, int n
 namespace leitura {
 
 inline void Atribuir(TValorCampo&& valor, Texto& m) { m = std::move(valor).ComoTexto(); }
+// A text held on demand is created only for a text that is not empty.
+inline void Atribuir(TValorCampo&& valor, SobDemanda<Texto>& m)
+{
+    Texto texto = std::move(valor).ComoTexto();
+    if (!texto.empty() || m.Presente())
+        *m = std::move(texto);
+}
 inline void Atribuir(const TValorCampo& valor, std::int32_t& m) { m = valor.ComoInteiro(); }
 inline void Atribuir(const TValorCampo& valor, double& m) { m = valor.ComoDouble(); }
 inline void Atribuir(const TValorCampo& valor, Currency& m) { m = valor.ComoCurrency(); }

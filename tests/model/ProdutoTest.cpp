@@ -59,9 +59,10 @@ TEST(LerProd, ReadsEveryFieldByItsKind)
     EXPECT_EQ(p.nItemPed, u"000001");
     EXPECT_EQ(p.nRECOPI, u"R1");
     EXPECT_EQ(p.nFCI, u"F1");
-    // A product without a vehicle or a fuel does not hold their groups.
+    // A product without a vehicle, a fuel or a benefit code does not hold them.
     EXPECT_FALSE(p.veicProd.Presente());
     EXPECT_FALSE(p.comb.Presente());
+    EXPECT_FALSE(p.cBenef.Presente());
     EXPECT_EQ(p.veicProd->CombDescricao, u"");
 }
 
