@@ -242,7 +242,8 @@ public:
 // ---- ICMS ----------------------------------------------------------------------------
 
 // Every field is searched in the whole ICMS group, whatever sub-group holds it; CSOSN is
-// read as an integer, so an absent one is "0" and gives csosnVazio.
+// read as an integer, so an absent one is "0" and gives csosnVazio. UFST, of the partition
+// sub-group alone, is held on demand.
 #define TALLORA_CAMPOS_TICMS(X)                                             \
     X(orig, TpcnOrigemMercadoria, tcStr)                                     \
     X(CST, TpcnCSTIcms, tcStr)                                               \
@@ -258,7 +259,7 @@ public:
     X(vBCST, Currency, tcDe2)                                                \
     X(pICMSST, Currency, tcDe2)                                              \
     X(vICMSST, Currency, tcDe2)                                              \
-    X(UFST, Texto, tcStr)                                                    \
+    X(UFST, SobDemanda<Texto>, tcStr)                                        \
     X(pBCOp, Currency, tcDe2)                                                \
     X(vBCSTRet, Currency, tcDe2)                                             \
     X(vICMSSTRet, Currency, tcDe2)                                           \
