@@ -19,23 +19,28 @@ public:
     // Appends a new item and returns it.
     Item& Add()
     {
-        itens_.push_back(std::make_unique<Item>());
-        return *itens_.back();
+        if (!itens_)
+            itens_ = std::make_unique<Itens>();
+        itens_->push_back(std::make_unique<Item>());
+        return *itens_->back();
     }
     // The item at a zero-based index; outside the list raises EListError.
-    Item& Items(std::size_t indice) { return *itens_.at(Verificado(indice)); }
-    const Item& Items(std::size_t indice) const { return *itens_.at(Verificado(indice)); }
-    std::size_t Count() const { return itens_.size(); }
-    void Clear() { itens_.clear(); }
+    Item& Items(std::size_t indice) { return *(*itens_)[Verificado(indice)]; }
+    const Item& Items(std::size_t indice) const { return *(*itens_)[Verificado(indice)]; }
+    std::size_t Count() const { return itens_ ? itens_->size() : 0; }
+    void Clear() { itens_.reset(); }
 
 private:
+    using Itens = std::vector<std::unique_ptr<Item>>;
     std::size_t Verificado(std::size_t indice) const
     {
-        if (indice >= itens_.size())
+        if (indice >= Count())
             throw EListError("List index out of bounds (" + std::to_string(indice) + ")");
         return indice;
     }
-    std::vector<std::unique_ptr<Item>> itens_;
+    // Most lists of a document are empty (an item's declarations, batches, medicines...):
+    // an empty one costs a pointer, not a vector.
+    std::unique_ptr<Itens> itens_;
 };
 
 } // namespace tallora

@@ -24,6 +24,7 @@
 //
 // This header knows nothing of the tag reader: the printer depends on it alone.
 #include "model/Data.h"
+#include "model/SobDemanda.h"
 #include "util/Currency.h"
 #include "util/Texto.h"
 #include "util/TipoCampo.h"
@@ -156,7 +157,7 @@ constexpr bool KindDecimal(TpcnTipoCampo k)
 template <class M>
 constexpr bool KindServe(TpcnTipoCampo k)
 {
-    if constexpr (std::is_same_v<M, Texto>)
+    if constexpr (std::is_same_v<M, Texto> || std::is_same_v<M, SobDemanda<Texto>>)
         return k == tcStr || k == tcEsp || k == tcInt; // tcInt: the integer's decimal text
     else if constexpr (std::is_same_v<M, std::int32_t>)
         return k == tcInt || k == tcStr; // tcStr: only with `estrito` (LinhaCampo checks)
@@ -208,6 +209,8 @@ template <auto P, Estrutura K>
 struct LinhaFilho {
     using Classe = typename PonteiroDeMembro<decltype(P)>::Classe;
     using Membro = typename PonteiroDeMembro<decltype(P)>::Tipo;
+    // The group read and printed: the member, or the group its holder holds.
+    using Grupo = typename GrupoDoMembro<Membro>::Tipo;
     static constexpr auto ponteiro = P;
     static constexpr Estrutura estrutura = K;
 

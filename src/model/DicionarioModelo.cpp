@@ -34,7 +34,7 @@ void ColetarNomes(std::vector<TextoView>& nomes)
                 if constexpr (L::estrutura == Lista)
                     ColetarNomes<std::decay_t<decltype(std::declval<M&>().Add())>>(nomes);
                 else
-                    ColetarNomes<M>(nomes);
+                    ColetarNomes<typename L::Grupo>(nomes);
             }
         });
     }

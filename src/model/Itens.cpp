@@ -80,9 +80,11 @@ Texto DescricaoCombustivel(TextoView tpComb)
     return Texto(tpComb);
 }
 
-void DescreverCombustivel(ContextoLeitura&, TveicProd& veic, bool)
+void DescreverCombustivel(ContextoLeitura&, SobDemanda<TveicProd>& veic, bool presente)
 {
-    veic.CombDescricao = DescricaoCombustivel(veic.tpComb);
+    // An absent vehicle's empty fuel describes as nothing, which it already holds.
+    if (presente)
+        veic->CombDescricao = DescricaoCombustivel(veic->tpComb);
 }
 
 void UFconsDoComb(ContextoLeitura& ctx, TICMSCons& cons, bool presente)
@@ -93,10 +95,11 @@ void UFconsDoComb(ContextoLeitura& ctx, TICMSCons& cons, bool presente)
         cons.UFcons = ctx.leitor.rCampo(tcStr, u"UFCons").ComoTexto();
 }
 
-void CSTPorSubgrupo(ContextoLeitura& ctx, TICMS& icms, bool presente)
+void CSTPorSubgrupo(ContextoLeitura& ctx, SobDemanda<TICMS>& grupo, bool presente)
 {
     if (!presente)
         return;
+    TICMS& icms = *grupo;
     // The sub-groups lie inside ICMS, two levels below imposto.
     const int nivel = ctx.nivel + 2;
     if (!ctx.leitor.rExtrai(nivel, u"ICMSPart").empty()) {
@@ -112,10 +115,11 @@ void CSTPorSubgrupo(ContextoLeitura& ctx, TICMS& icms, bool presente)
     }
 }
 
-void CSTDoIPI(ContextoLeitura& ctx, TIPI& ipi, bool presente)
+void CSTDoIPI(ContextoLeitura& ctx, SobDemanda<TIPI>& grupo, bool presente)
 {
     if (!presente)
         return;
+    TIPI& ipi = *grupo;
     ipi.CST = ctx.nfe.Ide.tpNF == tnEntrada ? ipi53 : ipi03;
     // Both sub-groups are searched beside IPI, in imposto; the later one found wins.
     for (TextoView subgrupo : {TextoView(u"IPITrib"), TextoView(u"IPINT")})

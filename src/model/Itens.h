@@ -111,7 +111,7 @@ public:
 };
 // The fuel's description: 1 to 18 by their table, any other tpComb as written.
 Texto DescricaoCombustivel(TextoView tpComb);
-void DescreverCombustivel(ContextoLeitura& ctx, TveicProd& veic, bool presente);
+void DescreverCombustivel(ContextoLeitura& ctx, SobDemanda<TveicProd>& veic, bool presente);
 
 #define TALLORA_CAMPOS_TmedCollectionItem(X)  \
     X(cProdANVISA, Texto, tcStr)               \
@@ -195,14 +195,15 @@ public:
     TALLORA_GRUPO(TComb)
 };
 
-// nItem is the item's position in the document, which the item stage sets.
-#define TALLORA_CAMPOS_TProd(X)                                                           \
+// nItem is the item's position in the document, which the item stage sets. The texts most
+// products leave out are held on demand (model/SobDemanda.h).
+#define TALLORA_CAMPOS_TProd(X)                                                            \
     X(cProd, Texto, tcStr)                                                                 \
     X(nItem, std::int32_t, tcInt, .versao = RegraVersao::Nunca)                            \
     X(cEAN, Texto, tcStr)                                                                  \
     X(xProd, Texto, tcStr)                                                                 \
     X(NCM, Texto, tcStr)                                                                   \
-    X(EXTIPI, Texto, tcStr)                                                                \
+    X(EXTIPI, SobDemanda<Texto>, tcStr)                                                    \
     X(CFOP, Texto, tcEsp)                                                                  \
     X(uCom, Texto, tcStr)                                                                  \
     X(qCom, Currency, tcDe4)                                                               \
@@ -218,21 +219,21 @@ public:
     X(vOutro, Currency, tcDe2)                                                             \
     X(IndTot, TpcnIndicadorTotal, tcDe2, .tag = u"indTot")                                 \
     X(DI, TDICollection, Lista)                                                            \
-    X(xPed, Texto, tcStr)                                                                  \
-    X(nItemPed, Texto, tcStr)                                                              \
+    X(xPed, SobDemanda<Texto>, tcStr)                                                      \
+    X(nItemPed, SobDemanda<Texto>, tcStr)                                                  \
     X(detExport, TdetExportCollection, Lista)                                              \
     X(rastro, TrastroCollection, Lista)                                                    \
-    X(veicProd, TveicProd, Grupo, .depois = DescreverCombustivel)                          \
+    X(veicProd, SobDemanda<TveicProd>, Grupo, .depois = DescreverCombustivel)              \
     X(med, TmedCollection, Lista)                                                          \
     X(arma, TarmaCollection, Lista)                                                        \
-    X(comb, TComb, Grupo)                                                                  \
-    X(nRECOPI, Texto, tcStr)                                                               \
-    X(nFCI, Texto, tcStr)                                                                  \
+    X(comb, SobDemanda<TComb>, Grupo)                                                      \
+    X(nRECOPI, SobDemanda<Texto>, tcStr)                                                   \
+    X(nFCI, SobDemanda<Texto>, tcStr)                                                      \
     X(NVE, TNVECollection, Lista)                                                          \
     X(CEST, Texto, tcStr)                                                                  \
     X(indEscala, TpcnIndEscala, tcStr, .versao = RegraVersao::Desde4, .inicio = ieNenhum)  \
-    X(CNPJFab, Texto, tcStr, .versao = RegraVersao::Desde4)                                \
-    X(cBenef, Texto, tcStr, .versao = RegraVersao::Desde4)
+    X(CNPJFab, SobDemanda<Texto>, tcStr, .versao = RegraVersao::Desde4)                    \
+    X(cBenef, SobDemanda<Texto>, tcStr, .versao = RegraVersao::Desde4)
 class TProd : public TObjetoModelo {
 public:
     TALLORA_GRUPO(TProd)
@@ -241,7 +242,8 @@ public:
 // ---- ICMS ----------------------------------------------------------------------------
 
 // Every field is searched in the whole ICMS group, whatever sub-group holds it; CSOSN is
-// read as an integer, so an absent one is "0" and gives csosnVazio.
+// read as an integer, so an absent one is "0" and gives csosnVazio. UFST, of the partition
+// sub-group alone, is held on demand.
 #define TALLORA_CAMPOS_TICMS(X)                                             \
     X(orig, TpcnOrigemMercadoria, tcStr)                                     \
     X(CST, TpcnCSTIcms, tcStr)                                               \
@@ -257,7 +259,7 @@ public:
     X(vBCST, Currency, tcDe2)                                                \
     X(pICMSST, Currency, tcDe2)                                              \
     X(vICMSST, Currency, tcDe2)                                              \
-    X(UFST, Texto, tcStr)                                                    \
+    X(UFST, SobDemanda<Texto>, tcStr)                                        \
     X(pBCOp, Currency, tcDe2)                                                \
     X(vBCSTRet, Currency, tcDe2)                                             \
     X(vICMSSTRet, Currency, tcDe2)                                           \
@@ -290,7 +292,7 @@ public:
 };
 // The partition sub-group (ICMSPart) turns CST 10 and 90 into cstPart10 and cstPart90;
 // else the repass sub-group (ICMSST) turns CST 41 and 60 into cstRep41 and cstRep60.
-void CSTPorSubgrupo(ContextoLeitura& ctx, TICMS& icms, bool presente);
+void CSTPorSubgrupo(ContextoLeitura& ctx, SobDemanda<TICMS>& icms, bool presente);
 
 // ---- Other item taxes -------------------------------------------------------------------
 
@@ -324,7 +326,7 @@ public:
 };
 // A first CST from the operation type (53 for an entry, 03 for an exit), then that of
 // IPITrib and then that of IPINT, each when present.
-void CSTDoIPI(ContextoLeitura& ctx, TIPI& ipi, bool presente);
+void CSTDoIPI(ContextoLeitura& ctx, SobDemanda<TIPI>& ipi, bool presente);
 
 #define TALLORA_CAMPOS_TII(X)                                                             \
     X(vBc, Currency, tcDe2, .tag = u"vBC") X(vDespAdu, Currency, tcDe2) X(vII, Currency, tcDe2) \
@@ -392,17 +394,18 @@ public:
     TALLORA_GRUPO(TISSQN)
 };
 
-#define TALLORA_CAMPOS_TImposto(X)                                  \
-    X(vTotTrib, Currency, tcDe2)                                     \
-    X(ICMS, TICMS, Grupo, .depois = CSTPorSubgrupo)                  \
-    X(IPI, TIPI, Grupo, .depois = CSTDoIPI)                          \
-    X(II, TII, Grupo)                                                \
-    X(PIS, TPIS, Grupo)                                              \
-    X(PISST, TPISST, Grupo)                                          \
-    X(COFINS, TCOFINS, Grupo)                                        \
-    X(COFINSST, TCOFINSST, Grupo)                                    \
-    X(ISSQN, TISSQN, Grupo)                                          \
-    X(ICMSUFDest, TICMSUFDest, Grupo)
+// Every tax group but the total is created only when the item's text has it.
+#define TALLORA_CAMPOS_TImposto(X)                                                    \
+    X(vTotTrib, Currency, tcDe2)                                                       \
+    X(ICMS, SobDemanda<TICMS>, Grupo, .depois = CSTPorSubgrupo)                     \
+    X(IPI, SobDemanda<TIPI>, Grupo, .depois = CSTDoIPI)                             \
+    X(II, SobDemanda<TII>, Grupo)                                                   \
+    X(PIS, SobDemanda<TPIS>, Grupo)                                                 \
+    X(PISST, SobDemanda<TPISST>, Grupo)                                             \
+    X(COFINS, SobDemanda<TCOFINS>, Grupo)                                           \
+    X(COFINSST, SobDemanda<TCOFINSST>, Grupo)                                       \
+    X(ISSQN, SobDemanda<TISSQN>, Grupo)                                             \
+    X(ICMSUFDest, SobDemanda<TICMSUFDest>, Grupo)
 class TImposto : public TObjetoModelo {
 public:
     TALLORA_GRUPO(TImposto)
@@ -417,7 +420,7 @@ public:
     X(Imposto, TImposto, Grupo, .tag = u"imposto")                             \
     X(pDevol, Currency, tcDe2, .dentro = u"impostoDevol")                      \
     X(vIPIDevol, Currency, tcDe2, .dentro = u"impostoDevol/IPI")               \
-    X(infAdProd, Texto, tcStr)
+    X(infAdProd, SobDemanda<Texto>, tcStr)
 class TDetCollectionItem : public TObjetoModelo {
 public:
     TALLORA_GRUPO(TDetCollectionItem)

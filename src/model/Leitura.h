@@ -50,6 +50,13 @@ void LerOcorrencias(ContextoLeitura& ctx, C& colecao, const TNomeTag& tag, int n
 namespace leitura {
 
 inline void Atribuir(TValorCampo&& valor, Texto& m) { m = std::move(valor).ComoTexto(); }
+// A text held on demand is created only for a text that is not empty.
+inline void Atribuir(TValorCampo&& valor, SobDemanda<Texto>& m)
+{
+    Texto texto = std::move(valor).ComoTexto();
+    if (!texto.empty() || m.Presente())
+        *m = std::move(texto);
+}
 inline void Atribuir(const TValorCampo& valor, std::int32_t& m) { m = valor.ComoInteiro(); }
 inline void Atribuir(const TValorCampo& valor, double& m) { m = valor.ComoDouble(); }
 inline void Atribuir(const TValorCampo& valor, Currency& m) { m = valor.ComoCurrency(); }
@@ -169,7 +176,7 @@ void LerEmbutido(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
     static const TNomeTag seTem = TagDoModelo(op.seTem);
     const bool presente = op.seTem.empty() || !ctx.leitor.Conteudo(seTem).empty();
     if (presente)
-        LerGrupo(ctx, filho, nivel);
+        LerGrupo(ctx, GrupoParaEscrever(filho), nivel);
     if (op.depois != nullptr)
         op.depois(ctx, filho, presente);
 }
@@ -177,7 +184,6 @@ void LerEmbutido(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
 template <class L, class G>
 void LerFilho(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
 {
-    using M = typename L::Membro;
     const auto& op = linha.opcoes;
     if (!VersaoAplica(op.versao, ctx.versao))
         return;
@@ -196,18 +202,19 @@ void LerFilho(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
         if (op.depois != nullptr)
             op.depois(ctx, filho, filho.Count() > 0);
     } else {
-        if constexpr (!TemLinhas<M>()) {
+        if constexpr (!TemLinhas<typename L::Grupo>()) {
             if (op.depois == nullptr)
                 return;
         }
+        // An optional group is created only when its element is found.
         bool presente = true;
         if (op.textoTodo) {
             ctx.leitor.Grupo(ctx.leitor.Arquivo());
-            LerGrupo(ctx, filho, 0);
+            LerGrupo(ctx, GrupoParaEscrever(filho), 0);
         } else {
             presente = !ctx.leitor.rExtrai(n, tag).empty();
             if (presente)
-                LerGrupo(ctx, filho, n);
+                LerGrupo(ctx, GrupoParaEscrever(filho), n);
         }
         if (op.depois != nullptr)
             op.depois(ctx, filho, presente);

@@ -37,6 +37,8 @@ void Valor(std::string_view nome, const M& valor, VisitanteModelo& v)
 {
     if constexpr (std::is_same_v<M, Texto>)
         v.ValorTexto(nome, valor);
+    else if constexpr (std::is_same_v<M, SobDemanda<Texto>>)
+        v.ValorTexto(nome, *valor);
     else if constexpr (std::is_same_v<M, std::int32_t>)
         v.ValorInteiro(nome, valor);
     else if constexpr (std::is_same_v<M, double>)
@@ -94,8 +96,8 @@ void VisitarCampos(const G& grupo, VisitanteModelo& v)
                 using Item = std::decay_t<decltype(filho.Items(0))>;
                 if constexpr (TemLinhas<Item>() || TemLinhas<M>())
                     visita::Colecao(linha.nome, filho, v);
-            } else if constexpr (TemLinhas<M>()) {
-                visita::Objeto(linha.nome, filho, v);
+            } else if constexpr (TemLinhas<typename L::Grupo>()) {
+                visita::Objeto(linha.nome, GrupoParaLer(filho), v);
             }
         } else if constexpr (requires { L::tipo; }) {
             visita::Valor(linha.nome, grupo.*(L::ponteiro), v);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <iterator>
 #include <type_traits>
 #include <sys/stat.h>
@@ -103,8 +104,9 @@ NotaFiscal::NotaFiscal(TNotasFiscais& colecao)
 
 void NotaFiscal::XMLOriginal(TextoView AXML)
 {
-    FXMLOriginal = GarantirDeclaracaoUTF8(AXML);
-    FAssinadoEhOriginal = PossuiAssinatura(FXMLOriginal);
+    Texto original = GarantirDeclaracaoUTF8(AXML);
+    FAssinadoEhOriginal = PossuiAssinatura(original);
+    FXMLOriginal = std::move(original);
     FXMLAssinado.clear();
 }
 
@@ -232,7 +234,15 @@ bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Text
 
         NotaFiscal& nota = Add();
         if constexpr (std::is_same_v<Char, char>) {
-            nota.LerXML(DecodificarAnsiBytes(peca), &peca, true);
+            Texto texto = DecodificarAnsiBytes(peca);
+            if (LerSemCopia(buscaNFe, inicio, fim) && DaLeitura(R) && LiberarLeitura()) {
+                // The last document of a large file: its text now holds all that is left
+                // of the file's bytes, which are let go before it is read.
+                nota.LerXML(std::move(texto), nullptr, true);
+                EntregarUltimo();
+                break;
+            }
+            nota.LerXML(std::move(texto), &peca, true);
         } else if (dono != nullptr && peca.data() == dono->data() && LerSemCopia(buscaNFe, inicio, fim)) {
             // The only piece, from the text's start: the text itself becomes the document's.
             Texto texto = std::move(*dono);
@@ -259,6 +269,22 @@ void TNotasFiscais::EntregarUltimo()
     (*FAoLer)(nota);
     FItens.pop_back();
     ++FEntregues;
+}
+
+bool TNotasFiscais::LiberarLeitura()
+{
+    constexpr std::size_t kGuardados = std::size_t(1) << 20;
+    if (FLeitura.capacity() <= kGuardados)
+        return false;
+    std::vector<char>().swap(FLeitura);
+    return true;
+}
+
+bool TNotasFiscais::DaLeitura(std::string_view bytes) const
+{
+    const std::less<const char*> antes;
+    return !FLeitura.empty() && !antes(bytes.data(), FLeitura.data()) &&
+           !antes(FLeitura.data() + FLeitura.size(), bytes.data() + bytes.size());
 }
 
 bool TNotasFiscais::CarregarTexto(Texto T, bool AGerarNFe)
@@ -296,12 +322,18 @@ bool TNotasFiscais::CarregarBytes(std::string_view bytes, bool AGerarNFe)
     switch (arquivo.codificacao) {
     case Codificacao::Ansi:
         break;
-    case Codificacao::Utf8:
-        return CarregarTexto(DecodificarSemDeclaracao(texto), AGerarNFe);
+    case Codificacao::Utf8: {
+        Texto decodificado = DecodificarSemDeclaracao(texto);
+        LiberarLeitura();
+        return CarregarTexto(std::move(decodificado), AGerarNFe);
+    }
     case Codificacao::Utf16LE:
-    case Codificacao::Utf16BE:
-        return CarregarTexto(RetirarDeclaracao(DecodificarUtf16(texto, arquivo.codificacao == Codificacao::Utf16BE)),
-                             AGerarNFe);
+    case Codificacao::Utf16BE: {
+        Texto decodificado =
+            RetirarDeclaracao(DecodificarUtf16(texto, arquivo.codificacao == Codificacao::Utf16BE));
+        LiberarLeitura();
+        return CarregarTexto(std::move(decodificado), AGerarNFe);
+    }
     }
     return Dividir<char>(texto, AGerarNFe, nullptr);
 }

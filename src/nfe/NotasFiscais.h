@@ -5,6 +5,7 @@
 #include "model/NFeR.h"
 #include "nfe/Componente.h"
 #include "util/Texto.h"
+#include "util/TextoCompacto.h"
 
 #include <filesystem>
 #include <functional>
@@ -35,10 +36,12 @@ public:
     // Assigning the original text runs only the first step of LerXML; assigning the
     // XML runs all of it.
     void XMLOriginal(TextoView AXML);
-    const Texto& XMLOriginal() const { return FXMLOriginal; }
+    const Texto& XMLOriginal() const { return FXMLOriginal.Ver(); }
     void XML(TextoView AXML) { LerXML(AXML); }
     // A signed document's signed text is its original text: it is not held twice.
-    const Texto& XMLAssinado() const { return FAssinadoEhOriginal ? FXMLOriginal : FXMLAssinado; }
+    const Texto& XMLAssinado() const { return FAssinadoEhOriginal ? FXMLOriginal.Ver() : FXMLAssinado; }
+    // Whether XMLAssinado is not empty, without asking for the text.
+    bool Assinado() const { return FAssinadoEhOriginal ? !FXMLOriginal.Vazio() : !FXMLAssinado.empty(); }
     void XMLAssinado(Texto texto)
     {
         FXMLAssinado = std::move(texto);
@@ -62,7 +65,8 @@ private:
     const TConfiguracoesNFe& FConfiguracoes;
     Texto FXMLAssinado;
     bool FAssinadoEhOriginal = false;
-    Texto FXMLOriginal;
+    // Kept compact: nothing reads it while the document is read, nor does the tally.
+    TextoCompacto FXMLOriginal;
     Texto FAlertas, FErroValidacao, FErroValidacaoCompleto, FErroRegrasdeNegocios;
     Texto FNomeArq;
 };
@@ -104,6 +108,12 @@ private:
     // A file's bytes, by the encoding its byte-order mark, its declaration or its bytes
     // tell, split into documents and read.
     bool CarregarBytes(std::string_view bytes, bool AGerarNFe);
+    // Lets a large file's bytes go once they are decoded, so that a document of many items
+    // does not hold them beside its text to the end; a small file's memory serves the next.
+    // True when they were let go.
+    bool LiberarLeitura();
+    // Whether the bytes are those of the file being loaded (not a stream's).
+    bool DaLeitura(std::string_view bytes) const;
     // Splits a normalised text into documents and reads each.
     bool CarregarTexto(Texto T, bool AGerarNFe);
     // The split itself, over the text's ANSI bytes or over the text when they agree. A

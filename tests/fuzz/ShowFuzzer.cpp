@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tallora::NotaFiscal& document = documents.Items(i);
         writer.InicioObjeto({});
         writer.ValorTexto("NomeArq", document.NomeArq());
-        writer.ValorLogico("Assinado", !document.XMLAssinado().empty());
+        writer.ValorLogico("Assinado", document.Assinado());
         tallora::WriteModel(document.NFe(), writer);
         writer.FimObjeto();
     }

@@ -36,16 +36,16 @@ TEST(LerICMS, RegularSubGroupWithEveryOtherCodeAtItsFirstMember)
                                      u"<pFCP>2.5</pFCP></ICMS00></ICMS>")
                                 .Imposto;
     EXPECT_EQ(i.vTotTrib, C(54300));
-    EXPECT_EQ(i.ICMS.orig, oeNacional);
-    EXPECT_EQ(i.ICMS.CST, cst00);
-    EXPECT_EQ(i.ICMS.CSOSN, csosnVazio);
-    EXPECT_EQ(i.ICMS.modBC, dbiValorOperacao);
-    EXPECT_EQ(i.ICMS.vBC, C(1000000));
-    EXPECT_EQ(i.ICMS.pICMS, C(180000));
-    EXPECT_EQ(i.ICMS.vICMS, C(180000));
-    EXPECT_EQ(i.ICMS.pFCP, C(25000));
-    EXPECT_EQ(i.ICMS.modBCST, dbisPrecoTabelado);
-    EXPECT_EQ(i.ICMS.motDesICMS, mdiTaxi);
+    EXPECT_EQ(i.ICMS->orig, oeNacional);
+    EXPECT_EQ(i.ICMS->CST, cst00);
+    EXPECT_EQ(i.ICMS->CSOSN, csosnVazio);
+    EXPECT_EQ(i.ICMS->modBC, dbiValorOperacao);
+    EXPECT_EQ(i.ICMS->vBC, C(1000000));
+    EXPECT_EQ(i.ICMS->pICMS, C(180000));
+    EXPECT_EQ(i.ICMS->vICMS, C(180000));
+    EXPECT_EQ(i.ICMS->pFCP, C(25000));
+    EXPECT_EQ(i.ICMS->modBCST, dbisPrecoTabelado);
+    EXPECT_EQ(i.ICMS->motDesICMS, mdiTaxi);
 }
 
 TEST(LerICMS, EveryFieldWhateverTheSubGroup)
@@ -129,7 +129,7 @@ TEST(LerICMS, ReliefReasonTable)
     for (const Caso& c : casos) {
         TNFe nfe;
         EXPECT_EQ(LerItem(nfe, u"<ICMS><ICMS40><motDesICMS>" + c.codigo + u"</motDesICMS></ICMS40></ICMS>")
-                      .Imposto.ICMS.motDesICMS,
+                      .Imposto.ICMS->motDesICMS,
                   c.membro)
             << ParaUtf8(c.codigo);
     }
@@ -140,14 +140,18 @@ TEST(LerICMS, AbsentGroupsLeaveTheTaxUntouched)
     TNFe semICMS;
     const TImposto& a = LerItem(semICMS, u"<vTotTrib>1</vTotTrib><ISSQN><vBC>10</vBC></ISSQN>").Imposto;
     EXPECT_EQ(a.vTotTrib, C(10000));
-    EXPECT_EQ(a.ICMS.CST, cst00);
-    EXPECT_EQ(a.ICMS.vBC, C(0));
-    EXPECT_EQ(a.ISSQN.vBC, C(100000));
+    EXPECT_EQ(a.ICMS->CST, cst00);
+    EXPECT_EQ(a.ICMS->vBC, C(0));
+    EXPECT_EQ(a.ISSQN->vBC, C(100000));
+    // Only the groups the item's text has are created.
+    EXPECT_TRUE(a.ISSQN.Presente());
+    EXPECT_FALSE(a.ICMS.Presente());
+    EXPECT_FALSE(a.IPI.Presente());
 
     TNFe semImposto;
     const TImposto& b = LerItem(semImposto, u"").Imposto;
     EXPECT_EQ(b.vTotTrib, C(0));
-    EXPECT_EQ(b.IPI.CST, ipi00);
+    EXPECT_EQ(b.IPI->CST, ipi00);
 }
 
 TEST(LerIPI, FirstCstFromTheOperationTypeThenTheSubGroups)
@@ -205,23 +209,23 @@ TEST(LerPISCOFINS, WholeGroupWhateverTheSubGroupAndTheSubstitutionApart)
                      u"<vCOFINS>1.30</vCOFINS></COFINSQtde></COFINS><COFINSST><vBC>7</vBC><pCOFINS>8</pCOFINS>"
                      u"<vCOFINS>0.56</vCOFINS></COFINSST>")
             .Imposto;
-    EXPECT_EQ(i.PIS.CST, pis01);
-    EXPECT_EQ(i.PIS.vBC, C(1000000));
-    EXPECT_EQ(i.PIS.pPIS, C(16500));
-    EXPECT_EQ(i.PIS.vPIS, C(16500));
-    EXPECT_EQ(i.PISST.vBc, C(500000));
-    EXPECT_EQ(i.PISST.pPis, C(20000));
-    EXPECT_EQ(i.PISST.qBCProd, C(30000));
-    EXPECT_EQ(i.PISST.vAliqProd, C(40000));
-    EXPECT_EQ(i.PISST.vPIS, C(10000));
-    EXPECT_EQ(i.COFINS.CST, cof03);
-    EXPECT_EQ(i.COFINS.qBCProd, C(105000));
-    EXPECT_EQ(i.COFINS.vAliqProd, C(1234));
-    EXPECT_EQ(i.COFINS.vCOFINS, C(13000));
-    EXPECT_EQ(i.COFINS.vBC, C(0));
-    EXPECT_EQ(i.COFINSST.vBC, C(70000));
-    EXPECT_EQ(i.COFINSST.pCOFINS, C(80000));
-    EXPECT_EQ(i.COFINSST.vCOFINS, C(5600));
+    EXPECT_EQ(i.PIS->CST, pis01);
+    EXPECT_EQ(i.PIS->vBC, C(1000000));
+    EXPECT_EQ(i.PIS->pPIS, C(16500));
+    EXPECT_EQ(i.PIS->vPIS, C(16500));
+    EXPECT_EQ(i.PISST->vBc, C(500000));
+    EXPECT_EQ(i.PISST->pPis, C(20000));
+    EXPECT_EQ(i.PISST->qBCProd, C(30000));
+    EXPECT_EQ(i.PISST->vAliqProd, C(40000));
+    EXPECT_EQ(i.PISST->vPIS, C(10000));
+    EXPECT_EQ(i.COFINS->CST, cof03);
+    EXPECT_EQ(i.COFINS->qBCProd, C(105000));
+    EXPECT_EQ(i.COFINS->vAliqProd, C(1234));
+    EXPECT_EQ(i.COFINS->vCOFINS, C(13000));
+    EXPECT_EQ(i.COFINS->vBC, C(0));
+    EXPECT_EQ(i.COFINSST->vBC, C(70000));
+    EXPECT_EQ(i.COFINSST->pCOFINS, C(80000));
+    EXPECT_EQ(i.COFINSST->vCOFINS, C(5600));
 }
 
 TEST(LerPISCOFINS, CodesTable)
@@ -243,8 +247,8 @@ TEST(LerPISCOFINS, CodesTable)
         SCOPED_TRACE(ParaUtf8(c.imposto));
         TNFe nfe;
         const TImposto& i = LerItem(nfe, c.imposto).Imposto;
-        EXPECT_EQ(i.PIS.CST, c.pis);
-        EXPECT_EQ(i.COFINS.CST, c.cofins);
+        EXPECT_EQ(i.PIS->CST, c.pis);
+        EXPECT_EQ(i.COFINS->CST, c.cofins);
     }
 }
 
@@ -294,11 +298,11 @@ TEST(LerImpostoDevol, ReturnedShareAndIpiGoToTheItem)
     EXPECT_EQ(item.pDevol, C(1000000));
     EXPECT_EQ(item.vIPIDevol, C(50000));
     EXPECT_EQ(item.infAdProd, u"obs");
-    EXPECT_EQ(item.Imposto.IPI.CST, ipi00);
-    EXPECT_EQ(item.Imposto.IPI.vIPI, C(0));
-    EXPECT_EQ(item.Imposto.ICMSUFDest.vBCUFDest, C(1000000));
-    EXPECT_EQ(item.Imposto.ICMSUFDest.vICMSUFDest, C(123400));
-    EXPECT_EQ(item.Imposto.ICMS.vBC, C(0));
+    EXPECT_EQ(item.Imposto.IPI->CST, ipi00);
+    EXPECT_EQ(item.Imposto.IPI->vIPI, C(0));
+    EXPECT_EQ(item.Imposto.ICMSUFDest->vBCUFDest, C(1000000));
+    EXPECT_EQ(item.Imposto.ICMSUFDest->vICMSUFDest, C(123400));
+    EXPECT_EQ(item.Imposto.ICMS->vBC, C(0));
 
     // vIPIDevol only from the IPI sub-group of impostoDevol.
     TNFe outro;

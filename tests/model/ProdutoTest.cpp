@@ -59,6 +59,11 @@ TEST(LerProd, ReadsEveryFieldByItsKind)
     EXPECT_EQ(p.nItemPed, u"000001");
     EXPECT_EQ(p.nRECOPI, u"R1");
     EXPECT_EQ(p.nFCI, u"F1");
+    // A product without a vehicle, a fuel or a benefit code does not hold them.
+    EXPECT_FALSE(p.veicProd.Presente());
+    EXPECT_FALSE(p.comb.Presente());
+    EXPECT_FALSE(p.cBenef.Presente());
+    EXPECT_EQ(p.veicProd->CombDescricao, u"");
 }
 
 TEST(LerProd, TotalIndicatorIsReadAsANumber)
@@ -225,9 +230,9 @@ TEST(LerVeicProd, CodesAndFuelDescriptionTable)
         SCOPED_TRACE(ParaUtf8(c.veic));
         TNFe nfe;
         LerProd(nfe, u"<veicProd>" + c.veic + u"</veicProd>");
-        EXPECT_EQ(Prod(nfe).veicProd.tpOP, c.tpOP);
-        EXPECT_EQ(Prod(nfe).veicProd.condVeic, c.condVeic);
-        EXPECT_EQ(Prod(nfe).veicProd.CombDescricao, c.combDescricao);
+        EXPECT_EQ(Prod(nfe).veicProd->tpOP, c.tpOP);
+        EXPECT_EQ(Prod(nfe).veicProd->condVeic, c.condVeic);
+        EXPECT_EQ(Prod(nfe).veicProd->CombDescricao, c.combDescricao);
     }
 }
 
@@ -311,7 +316,7 @@ TEST(LerComb, ConsumptionStateRules)
         SCOPED_TRACE(ParaUtf8(c.comb));
         TNFe nfe;
         LerProd(nfe, u"<comb>" + c.comb + u"</comb>");
-        EXPECT_EQ(Prod(nfe).comb.UFcons, c.ufComb);
-        EXPECT_EQ(Prod(nfe).comb.ICMSCons.UFcons, c.ufCons);
+        EXPECT_EQ(Prod(nfe).comb->UFcons, c.ufComb);
+        EXPECT_EQ(Prod(nfe).comb->ICMSCons.UFcons, c.ufCons);
     }
 }

@@ -188,6 +188,32 @@ TEST(LoadFromFile, DeclaredUtf8IsDecodedAndKeptAsUtf8BytesInTheOriginal)
     EXPECT_NE(set.Items(0).XMLOriginal().find(u"A\u00C3\u00A7\u00C3\u00A3o"), Texto::npos);
 }
 
+TEST(LoadFromFile, LargeFilesReadAsSmallOnesThroughOneSet)
+{
+    // Over a mebibyte, a file's bytes are let go once its text no longer needs them; the
+    // documents after them, in the same file or the next, are read all the same.
+    PastaTemporaria pasta;
+    std::string grande = Nfe("000000001", "1.00");
+    grande.insert(grande.find("<total>"), "<xNome>A\xC3\xA7" + std::string(std::size_t(3) << 19, 'x') + "</xNome>");
+    const std::string arquivos[] = {
+        grande,                                                                       // UTF-8 by its bytes
+        grande + Nfe("000000002", "2.00"),                                            // two documents
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Nfe("000000003", "3.00") + grande, // declared
+        "\xEF\xBB\xBF" + grande,                                                      // byte-order mark
+        Nfe("000000004", "4.00") + "<!-- \xE7 -->" + grande, // no UTF-8: the ANSI code page
+        Nfe("000000005", "5.00"),
+    };
+    TTalloraNFe componente;
+    TNotasFiscais& set = componente.NotasFiscais();
+    for (std::size_t i = 0; i < std::size(arquivos); ++i)
+        ASSERT_TRUE(set.LoadFromFile(pasta.Escrever(std::to_string(i) + ".xml", arquivos[i]))) << i;
+    EXPECT_EQ(Totais(set), (std::vector<std::int64_t>{10000, 10000, 20000, 30000, 10000, 10000, 40000, 10000, 50000}));
+    const std::pair<std::size_t, TextoView> nomes[] = {
+        {0, u"A\u00E7x"}, {1, u"A\u00E7x"}, {4, u"A\u00E7x"}, {5, u"A\u00E7x"}, {7, u"A\u00C3\u00A7x"}};
+    for (const auto& [i, nome] : nomes)
+        EXPECT_NE(set.Items(i).NFeR().Leitor().Arquivo().find(nome), Texto::npos) << i;
+}
+
 TEST(LoadFromFile, ReadsEachFileAsItsMarkDeclarationOrBytesTell)
 {
     // Every fixture holds the same document; only how its text is written differs.
@@ -267,6 +293,15 @@ TEST(NotaFiscal, NewDocumentsAreSeededFromTheSettings)
     EXPECT_EQ(nota.XMLAssinado(), u"<b/>");
     nota.XMLOriginal(u"<a/>");
     EXPECT_EQ(nota.XMLAssinado(), u"");
+    EXPECT_FALSE(nota.Assinado());
+
+    // The original comes back as it was given, whatever the size of its characters.
+    for (TextoView original : {TextoView(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\u00FF</a>"),
+                               TextoView(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\u20AC<Signature/></a>")}) {
+        nota.XMLOriginal(original);
+        EXPECT_EQ(nota.XMLOriginal(), original);
+        EXPECT_EQ(nota.Assinado(), !nota.XMLAssinado().empty());
+    }
 }
 
 TEST(Owners, OnlyTheRightComponentsMayOwnTheSetAndTheSettings)

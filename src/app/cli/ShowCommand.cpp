@@ -78,7 +78,7 @@ int RunShow(const QStringList& arguments)
             return;
         writer.InicioObjeto({});
         writer.ValorTexto("NomeArq", document.NomeArq());
-        writer.ValorLogico("Assinado", !document.XMLAssinado().empty());
+        writer.ValorLogico("Assinado", document.Assinado());
         WriteModel(document.NFe(), writer);
         writer.FimObjeto();
         Write(stdout, text);
