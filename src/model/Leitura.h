@@ -68,6 +68,19 @@ void Atribuir(const TValorCampo& valor, E& m)
     m = CodigoPara<E>(valor.ComoTexto());
 }
 
+template <class M>
+void AtribuirVazio(M& membro, const M& vazio)
+{
+    membro = vazio;
+}
+// A member held on demand is not created for an empty value.
+template <class G>
+void AtribuirVazio(SobDemanda<G>& membro, const SobDemanda<G>& vazio)
+{
+    if (membro.Presente())
+        *membro = *vazio;
+}
+
 constexpr bool EhTipoDecimal(TpcnTipoCampo tipo)
 {
     return tipo == tcDe2 || tipo == tcDe3 || tipo == tcDe4 || tipo == tcDe6 || tipo == tcDe10;
@@ -91,7 +104,7 @@ void LerConteudo(ContextoLeitura& ctx, TpcnTipoCampo tipo, const TNomeTag& tag, 
 {
     const TextoView conteudo = ctx.leitor.Conteudo(tag);
     if (conteudo.empty()) {
-        membro = vazio();
+        AtribuirVazio(membro, vazio());
         return;
     }
     if constexpr (std::is_same_v<M, Currency>) {
