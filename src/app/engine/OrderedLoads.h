@@ -103,6 +103,21 @@ private:
         }
     }
 
+    // The reader waits for the front of the window. It is woken once several files from
+    // the front are done, or once no file is left to start, rather than for each file: a
+    // wake-up per file costs the workers a good part of a core's time in switches.
+    bool ReaderShouldWake() const
+    {
+        if (!slots_.front().done)
+            return false;
+        if (nextJob_ == first_ + slots_.size())
+            return true;
+        std::size_t done = 0;
+        while (done < slots_.size() && slots_[done].done)
+            ++done;
+        return done >= std::max<std::size_t>(1, window_ / 2);
+    }
+
     void Work(TTalloraNFe& nfe)
     {
         TNotasFiscais& documents = nfe.NotasFiscais();
@@ -135,8 +150,7 @@ private:
             slot.loaded.documents = std::move(kept);
             slot.loaded.failure = failure;
             slot.done = true;
-            // Only the front of the window is waited for.
-            if (job == first_)
+            if (ReaderShouldWake())
                 slotDone_.notify_all();
         }
     }
