@@ -11,6 +11,9 @@
 #include "util/Texto.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tallora {
@@ -21,8 +24,13 @@ namespace tallora {
 class TextoDeItens {
 public:
     explicit TextoDeItens(TextoView documento);
-    // A view into the document when no CR LF pair was removed, else into a copy of its own.
+    // Whether the text is a copy of one byte a character (VerEstreito), else a view into
+    // the document, or a copy of its own, of the document's characters (Ver). A copy is
+    // made only when a CR LF pair was removed, one byte a character when every character
+    // fits in one: it lives as long as the item stage, beside the whole document.
+    bool Estreito() const { return estreito_.has_value(); }
     TextoView Ver() const { return texto_; }
+    std::string_view VerEstreito() const { return *estreito_; }
     // Where the piece of the items text from `inicio`, `tamanho` characters long, stands
     // unchanged in the document (no CR LF pair was removed inside it); npos when it does not.
     std::size_t NoDocumento(std::size_t inicio, std::size_t tamanho) const;
@@ -30,34 +38,44 @@ public:
 private:
     TextoView texto_;
     Texto semCrLf_;
+    std::optional<std::string> estreito_;
     std::size_t inicio_ = 0;            // of the items text in the document
     std::vector<std::size_t> remocoes_; // where a CR LF pair was removed, in the items text
 };
 
 Texto TextoDosItens(TextoView documento);
+// A text of one byte a character, each byte a character of that code.
+Texto TextoLargo(std::string_view estreito);
 
-class CorteDeItens {
+// Cuts the items out of an items text of characters `Char` (char16_t, or char for one byte
+// a character).
+template <class Char>
+class CorteDeItensDe {
 public:
+    using View = std::basic_string_view<Char>;
     // The items text must outlive the cutter.
-    explicit CorteDeItens(TextoView itens) : resto_(itens) {}
+    explicit CorteDeItensDe(View itens) : resto_(itens) {}
 
     // The next item text, a view valid until the next call; false when no "<det nItem="
     // is left, or no "</det>" follows it.
-    bool Proximo(TextoView& item);
+    bool Proximo(View& item);
     // Where the last item lies in the items text; npos when it was joined together from
     // the text skipped before it and the rest.
     std::size_t Posicao() const { return posicao_; }
 
 private:
     // Position of the first `marca` in the text left (skipped text, then the rest), or npos.
-    std::size_t Achar(TextoView marca) const;
+    std::size_t Achar(View marca) const;
 
-    TextoView resto_;
+    View resto_;
     std::size_t pos_ = 0; // where the part of resto_ not yet searched begins
-    Texto saltado_;
-    Texto juntado_;       // an item joined across the skipped text
-    std::size_t posicao_ = TextoView::npos;
+    std::basic_string<Char> saltado_;
+    std::basic_string<Char> juntado_; // an item joined across the skipped text
+    std::size_t posicao_ = View::npos;
 };
+using CorteDeItens = CorteDeItensDe<char16_t>;
+extern template class CorteDeItensDe<char16_t>;
+extern template class CorteDeItensDe<char>;
 
 // The item number written in an item text's start tag: after "nItem=" and its quote, cut
 // before the first `aspas`, as long as the position of the first `aspas` in the item.

@@ -10,29 +10,30 @@
 
 namespace tallora {
 
-void LerItens(ContextoLeitura& ctx, TDetCollection& det)
+namespace {
+
+// Reads every item the cutter cuts out of the items text.
+template <class Char>
+void LerItensCortados(ContextoLeitura& ctx, TDetCollection& det, const TextoDeItens& itens,
+                      std::basic_string_view<Char> texto, const TLeitor::TArquivoGuardado& documento)
 {
     TLeitor& leitor = ctx.leitor;
-    // The items, and every group read after them, read the text through the ANSI code
-    // page. Positions found in that text serve in the original: the code page keeps one
-    // character per code unit.
-    if (!leitor.ArquivoSobreviveAnsi())
-        leitor.Arquivo(IdaEVoltaAnsi(Texto(leitor.Arquivo())), true);
-    const TLeitor::TArquivoGuardado documento = leitor.GuardarArquivo();
-    const TextoDeItens itens(leitor.Arquivo());
-    CorteDeItens corte(itens.Ver());
-    det.Clear();
-    TextoView item;
+    CorteDeItensDe<Char> corte(texto);
+    std::basic_string_view<Char> item;
     Texto inicio;
     while (corte.Proximo(item)) {
         // An item that stands unchanged in the document is a piece of it, searched
         // through the document's index; one that the cutting changed is a text of its own.
         const std::size_t posicao =
             corte.Posicao() == TextoView::npos ? TextoView::npos : itens.NoDocumento(corte.Posicao(), item.size());
-        if (posicao != TextoView::npos)
+        if (posicao != TextoView::npos) {
             leitor.Arquivo(documento, posicao, item.size());
-        else
-            leitor.Arquivo(Texto(item), true);
+        } else {
+            if constexpr (std::is_same_v<Char, char>)
+                leitor.Arquivo(TextoLargo(item), true);
+            else
+                leitor.Arquivo(Texto(item), true);
+        }
         const std::int32_t numero = NumeroDoItem(leitor.Arquivo(), ctx.aspas);
         // The element found again by its rebuilt start tag. An item whose number does
         // not write back the same (a leading zero) is not found: it is appended with its
@@ -47,6 +48,25 @@ void LerItens(ContextoLeitura& ctx, TDetCollection& det)
         if (achado)
             LerGrupo(ctx, novo, 1);
     }
+}
+
+} // namespace
+
+void LerItens(ContextoLeitura& ctx, TDetCollection& det)
+{
+    TLeitor& leitor = ctx.leitor;
+    // The items, and every group read after them, read the text through the ANSI code
+    // page. Positions found in that text serve in the original: the code page keeps one
+    // character per code unit.
+    if (!leitor.ArquivoSobreviveAnsi())
+        leitor.Arquivo(IdaEVoltaAnsi(Texto(leitor.Arquivo())), true);
+    const TLeitor::TArquivoGuardado documento = leitor.GuardarArquivo();
+    const TextoDeItens itens(leitor.Arquivo());
+    det.Clear();
+    if (itens.Estreito())
+        LerItensCortados(ctx, det, itens, itens.VerEstreito(), documento);
+    else
+        LerItensCortados(ctx, det, itens, itens.Ver(), documento);
     leitor.Arquivo(documento);
 }
 

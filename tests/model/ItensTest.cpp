@@ -40,16 +40,19 @@ std::vector<Texto> CortarDeReferencia(Texto r)
     }
 }
 
+// The cutter over the text's characters, or over its bytes (the text is ASCII here).
+template <class Char>
 std::vector<Texto> Cortar(const Texto& r)
 {
-    CorteDeItens corte(r);
+    const std::basic_string<Char> texto(r.begin(), r.end());
+    CorteDeItensDe<Char> corte(texto);
     std::vector<Texto> itens;
-    TextoView item;
+    std::basic_string_view<Char> item;
     while (corte.Proximo(item)) {
         // An item said to lie in the text is that piece of it.
         if (corte.Posicao() != TextoView::npos)
-            EXPECT_EQ(TextoView(r).substr(corte.Posicao(), item.size()), item);
-        itens.emplace_back(item);
+            EXPECT_EQ(std::basic_string_view<Char>(texto).substr(corte.Posicao(), item.size()), item);
+        itens.emplace_back(item.begin(), item.end());
     }
     return itens;
 }
@@ -67,7 +70,9 @@ TEST(CorteDeItens, CutsAsSearchingFromTheStartEveryTime)
         const int n = int(gerador() % 24);
         for (int i = 0; i < n; ++i)
             r += pecas[gerador() % pecas.size()];
-        ASSERT_EQ(Cortar(r), CortarDeReferencia(r)) << ParaUtf8(r);
+        const std::vector<Texto> referencia = CortarDeReferencia(r);
+        ASSERT_EQ(Cortar<char16_t>(r), referencia) << ParaUtf8(r);
+        ASSERT_EQ(Cortar<char>(r), referencia) << ParaUtf8(r);
     }
 }
 
@@ -81,6 +86,9 @@ TEST(CorteDeItens, ItemsTextRunsFromTheFirstItemToTheTotalWithoutCrLf)
         {u"<det nItem=\"1\"></det>", u""},            // no total
         {u"<total/><det nItem=\"1\"></det>", u""},    // the total first
         {u"<det>x</det><total/>", u""},               // no item number
+        // Kept one byte a character, or not, as its characters allow.
+        {u"<det nItem=\"1\">\u00E7\r\n\u00FF</det><total>", u"<det nItem=\"1\">\u00E7\u00FF</det>"},
+        {u"<det nItem=\"1\">\u20AC\r\n\u00E7</det><total>", u"<det nItem=\"1\">\u20AC\u00E7</det>"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(TextoDosItens(c.documento), c.itens) << ParaUtf8(c.documento);
@@ -91,6 +99,7 @@ TEST(CorteDeItens, PiecesOfTheItemsTextAreFoundInTheDocumentUnlessACrLfWasRemove
     // Items text: <det nItem="1">xy</det><det nItem="2">z</det>, a CR LF removed at 16 and 23.
     const Texto documento = u"<a/><det nItem=\"1\">x\r\ny</det>\r\n<det nItem=\"2\">z</det><total/>";
     const TextoDeItens itens(documento);
+    const Texto texto = TextoDosItens(documento);
     struct Caso {
         std::size_t inicio, tamanho, noDocumento;
     } casos[] = {
@@ -102,7 +111,7 @@ TEST(CorteDeItens, PiecesOfTheItemsTextAreFoundInTheDocumentUnlessACrLfWasRemove
     for (const Caso& c : casos) {
         EXPECT_EQ(itens.NoDocumento(c.inicio, c.tamanho), c.noDocumento) << c.inicio;
         if (c.noDocumento != TextoView::npos)
-            EXPECT_EQ(TextoView(documento).substr(c.noDocumento, c.tamanho), itens.Ver().substr(c.inicio, c.tamanho));
+            EXPECT_EQ(TextoView(documento).substr(c.noDocumento, c.tamanho), TextoView(texto).substr(c.inicio, c.tamanho));
     }
 }
 
@@ -189,14 +198,18 @@ TEST(LerItens, BrokenItemsNeitherCrashNorReadWhatIsNotThere)
 
 TEST(LerItens, CrLfIsRemovedFromTheItemsOnly)
 {
-    TNFe nfe;
-    TNFeR leitor(nfe);
-    leitor.Leitor().Arquivo(Documento(
-        u"4.00", Item(u"1", Prod(u"A") + u"<infAdProd>linha 1\r\nlinha 2\nlinha 3</infAdProd>") + u"\r\n" + kTotal));
-    ASSERT_TRUE(leitor.LerXml());
-    EXPECT_EQ(nfe.Det.Items(0).infAdProd, u"linha 1linha 2\nlinha 3");
-    // The text restored after the items keeps its line breaks.
-    EXPECT_NE(leitor.Leitor().Arquivo().find(u"linha 1\r\nlinha 2"), Texto::npos);
+    // Whatever the items' characters: all of one byte, or not (the euro sign).
+    for (TextoView letra : {TextoView(u"\u00E7"), TextoView(u"\u20AC")}) {
+        TNFe nfe;
+        TNFeR leitor(nfe);
+        leitor.Leitor().Arquivo(Documento(u"4.00", Item(u"1", Prod(u"A") + u"<infAdProd>" + Texto(letra) +
+                                                                  u"linha 1\r\nlinha 2\nlinha 3</infAdProd>") +
+                                                       u"\r\n" + kTotal));
+        ASSERT_TRUE(leitor.LerXml());
+        EXPECT_EQ(nfe.Det.Items(0).infAdProd, Texto(letra) + u"linha 1linha 2\nlinha 3");
+        // The text restored after the items keeps its line breaks.
+        EXPECT_NE(leitor.Leitor().Arquivo().find(u"linha 1\r\nlinha 2"), Texto::npos);
+    }
 }
 
 TEST(LerItens, ItemsAndEveryLaterGroupSeeTheTextThroughTheAnsiCodePage)
