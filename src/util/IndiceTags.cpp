@@ -174,8 +174,6 @@ struct Rascunho {
         TextoView nome;
         TagId exato, dobrado;
     };
-    std::vector<OcorrenciaTag> lidas;
-    std::vector<std::uint32_t> chaves;
     std::vector<std::uint32_t> livre;
     std::vector<Aberto> abertos;
 };
@@ -186,15 +184,15 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
 {
     thread_local Rascunho rascunho;
     // Plain references: a lambda may not capture structured bindings in every compiler.
-    auto& lidas = rascunho.lidas;
-    auto& chaves = rascunho.chaves;
+    // The tags in text order are kept: the groups' tables are built from them.
+    auto& lidas = porPosicao_;
+    auto& chaves = chaves_;
     auto& livre = rascunho.livre;
     auto& abertos = rascunho.abertos;
     dicionario_ = &dicionario;
     lidas.clear();
     chaves.clear();
     abertos.clear();
-    porPosicao_.clear();
     const char16_t* base = texto.data();
     const std::size_t n = texto.size();
     auto tag = [&](std::size_t p) __attribute__((always_inline)) {
@@ -222,8 +220,6 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
         const std::uint32_t chave = std::uint32_t(dobrado) * 2 + (fechamento ? 1 : 0);
         lidas.push_back(OcorrenciaTag{std::uint32_t(p), exato, depois});
         chaves.push_back(chave);
-        if (depois == u'>')
-            porPosicao_.push_back(TagFechadaNoTexto{std::uint32_t(p), chave});
     };
     ParaCadaMenorQue(texto, tag);
 

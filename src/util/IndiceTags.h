@@ -94,20 +94,16 @@ struct OcorrenciaTag {
     char16_t depois;       // the character after the name; 0 at the end of the text
 };
 
-// A tag whose name is followed by '>', in the list of such tags in text order.
-struct TagFechadaNoTexto {
-    std::uint32_t posicao; // of its '<', from 0
-    std::uint32_t chave;   // folded id * 2, plus 1 for a closing tag
-};
-
 class TIndiceTags {
 public:
     void Construir(TextoView texto, const TDicionarioTags& dicionario);
     const TDicionarioTags* Dicionario() const { return dicionario_; }
 
-    // The tags "<N>" and "</N>" of known names in text order: what a group's table of
-    // first occurrences is built from in one pass (TLeitor::Conteudo).
-    std::span<const TagFechadaNoTexto> PorPosicao() const { return porPosicao_; }
+    // The tags of known names in text order, and the key of each (folded id * 2, plus 1
+    // for a closing tag): what a group's table of first occurrences is built from in one
+    // pass (TLeitor::Conteudo).
+    std::span<const OcorrenciaTag> PorPosicao() const { return porPosicao_; }
+    std::span<const std::uint32_t> ChavesPorPosicao() const { return chaves_; }
     // The index in that list of the first tag at or after `posicao`, searched outwards
     // from `dica` (the answer for a nearby position): groups are read one after the
     // other and one inside the other, so the answer is seldom far from the last one.
@@ -146,7 +142,8 @@ private:
     const TDicionarioTags* dicionario_ = nullptr;
     std::vector<std::uint32_t> inicio_;
     std::vector<OcorrenciaTag> ocorrencias_;
-    std::vector<TagFechadaNoTexto> porPosicao_;
+    std::vector<OcorrenciaTag> porPosicao_;
+    std::vector<std::uint32_t> chaves_;
 };
 
 } // namespace tallora

@@ -408,9 +408,12 @@ std::size_t TLeitor::PrimeiraNoGrupoSemTabela(const TNomeTag& N, bool fechamento
             t.geracao = 1;
         }
         const auto tags = indice.PorPosicao();
+        const auto chavesDasTags = indice.ChavesPorPosicao();
         t.dica = indice.PrimeiraPorPosicao(inicioG, t.dica);
         for (std::size_t i = t.dica; i < tags.size() && tags[i].posicao < fimG; ++i) {
-            const std::uint32_t chave = tags[i].chave;
+            if (tags[i].depois != u'>')
+                continue;
+            const std::uint32_t chave = chavesDasTags[i];
             if (t.marca[chave] != t.geracao) {
                 t.marca[chave] = t.geracao;
                 t.posicao[chave] = tags[i].posicao;

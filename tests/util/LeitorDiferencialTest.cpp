@@ -235,7 +235,7 @@ TEST(TagIndex, FindsTheFirstTagAtAPositionFromAnyHint)
         for (std::size_t posicao = 0; posicao <= texto.size() + 1; ++posicao) {
             const auto esperado = std::size_t(
                 std::lower_bound(lista.begin(), lista.end(), posicao,
-                                 [](const TagFechadaNoTexto& t, std::size_t p) { return t.posicao < p; }) -
+                                 [](const OcorrenciaTag& t, std::size_t p) { return t.posicao < p; }) -
                 lista.begin());
             for (std::size_t dica = 0; dica <= lista.size() + 2; ++dica)
                 ASSERT_EQ(indice.PrimeiraPorPosicao(posicao, dica), esperado)
