@@ -222,6 +222,13 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
         chaves.push_back(chave);
     };
     ParaCadaMenorQue(texto, tag);
+    // A large text's lists grew by doubling: they are cut to their size, so that the
+    // index of a document of many items costs what its tags hold while it is read.
+    constexpr std::size_t kGrande = std::size_t(1) << 16;
+    if (lidas.capacity() > kGrande && lidas.capacity() > lidas.size() + lidas.size() / 4) {
+        lidas.shrink_to_fit();
+        chaves.shrink_to_fit();
+    }
 
     // Grouped by name and kind by counting, each group keeping text order.
     inicio_.assign(dicionario.QuantosDobrados() * 2 + 1, 0);
