@@ -1,6 +1,7 @@
 #include "util/IndiceTags.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <emmintrin.h>
 
@@ -176,6 +177,10 @@ struct Rascunho {
     };
     std::vector<std::uint32_t> livre;
     std::vector<Aberto> abertos;
+    // Names resolved lately in this text, by a hash of their ends and length.
+    using Recente = Aberto;
+    static constexpr std::size_t kRecentes = 64;
+    std::array<Recente, kRecentes> recentes;
 };
 
 } // namespace
@@ -193,6 +198,8 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
     lidas.clear();
     chaves.clear();
     abertos.clear();
+    // The names of the last text are not this one's to compare against.
+    rascunho.recentes.fill(Rascunho::Recente{});
     const char16_t* base = texto.data();
     const std::size_t n = texto.size();
     auto tag = [&](std::size_t p) __attribute__((always_inline)) {
@@ -210,7 +217,17 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
             dobrado = abertos.back().dobrado;
             abertos.pop_back();
         } else {
-            dicionario.Ids(nome, exato, dobrado);
+            // A name met a little earlier in the text is compared with that occurrence,
+            // still in the processor's nearest cache, before the dictionary is asked.
+            Rascunho::Recente& recente =
+                rascunho.recentes[(nome[0] * 31u + nome.back() * 7u + nome.size()) % Rascunho::kRecentes];
+            if (recente.nome.size() == nome.size() && IguaisCurtos(recente.nome.data(), nome.data(), nome.size())) {
+                exato = recente.exato;
+                dobrado = recente.dobrado;
+            } else {
+                dicionario.Ids(nome, exato, dobrado);
+                recente = Rascunho::Recente{nome, exato, dobrado};
+            }
             if (!fechamento && (fim >= n || base[fim] != u'/'))
                 abertos.push_back(Rascunho::Aberto{nome, exato, dobrado});
         }
