@@ -292,7 +292,7 @@ std::size_t TLeitor::Primeira(const Janela& janela, std::size_t inicio, std::siz
     return primeira;
 }
 
-TLeitor::Janela TLeitor::Acima(int nivel) const
+const TLeitor::Janela& TLeitor::Acima(int nivel) const
 {
     if (nivel < 1 || nivel > 10)
         throw EListError("List index out of bounds (" + std::to_string(nivel < 1 ? nivel - 1 : nivel) + ")");
@@ -307,7 +307,7 @@ std::size_t TLeitor::AposFechamento(const Janela& pai, std::size_t inicio, const
 
 TTrecho TLeitor::rExtrai(int nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim, int item)
 {
-    const Janela pai = Acima(nivel);
+    const Janela& pai = Acima(nivel);
     const TNomeTag T = Resolver(TagInicio);
     const TNomeTag F = TagFim.texto.empty() ? T : Resolver(TagFim);
     std::size_t inicio = pai.inicio;
@@ -336,7 +336,9 @@ TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const
     const std::size_t L = F.texto.size();
     const Busca fechamento{F, true, u'>', false}, fechamentoPrefixado{F, true, u':', false};
     std::size_t fim = pai.fim;
-    FGrupo = {};
+    // No group until one is found (an empty window; its text is kept, which spares the
+    // count of its owners a change at every look-up).
+    FGrupo.inicio = FGrupo.fim = 0;
     // Most groups looked up are absent from the document: without an opening tag of
     // the name anywhere in the text, none can be found in the window.
     if (pai.texto && T.dobrado != kTagDesconhecida && T.dicionario == FDicionario &&
@@ -368,8 +370,8 @@ TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const
     while (fim > inicio && EhBranco(texto[fim - 1]))
         --fim;
 
-    FNivel[std::size_t(nivel)] = Janela{pai.texto, inicio, fim};
-    FGrupo = FNivel[std::size_t(nivel)];
+    FNivel[std::size_t(nivel)].Mirar(pai.texto, inicio, fim);
+    FGrupo.Mirar(pai.texto, inicio, fim);
     return FGrupo.Ver();
 }
 

@@ -143,6 +143,15 @@ private:
         {
             return texto ? TextoView(texto->texto).substr(inicio, fim - inicio) : TextoView();
         }
+        // The window [inicio, fim) of `t`; the text's count of owners changes only when
+        // the window moves to another text.
+        void Mirar(const std::shared_ptr<TextoIndexado>& t, std::size_t i, std::size_t f)
+        {
+            if (texto != t)
+                texto = t;
+            inicio = i;
+            fim = f;
+        }
     };
     // One form of a tag searched in a window: "<" or "</", the tag's text, then `depois`.
     struct Busca {
@@ -155,7 +164,7 @@ private:
 
     // The group above level `nivel` (the whole text for level 1); raises EListError for a
     // level outside 1..10.
-    Janela Acima(int nivel) const;
+    const Janela& Acima(int nivel) const;
     // Where rExtrai's k-th look-up goes on from after passing one more closing tag </F>.
     std::size_t AposFechamento(const Janela& pai, std::size_t inicio, const TNomeTag& F) const;
     // The group <T ... </F> found from `inicio` inside `pai`, kept as level `nivel`.
