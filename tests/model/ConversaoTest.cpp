@@ -79,4 +79,16 @@ TEST(CodigoPara, FindsByHalvingWhatThePassOverTheRowsFinds)
 #define TALLORA_CONFERE(E) ConfereIndiceDeCodigos<E>();
     TALLORA_ENUMERACOES(TALLORA_CONFERE)
 #undef TALLORA_CONFERE
+
+    // A table whose codes repeat, in either case, short and long: the last row wins.
+    static constexpr LinhaCodigo<TpcnTipoNFe> tabela[] = {
+        {u"a", tnSaida}, {u"A", tnEntrada}, {u"b", tnEntrada}, {u"longo", tnSaida}, {u"LONGO", tnEntrada}, {u"b", tnSaida},
+    };
+    const IndiceDeCodigos<TpcnTipoNFe> indice(tabela);
+    for (const char16_t* texto : {u"a", u"A", u"b", u"B", u"longo", u"Longo", u"c", u"", u"longos"}) {
+        bool okIndice = false, okPassagem = false;
+        const TpcnTipoNFe achado = indice.Achar(okIndice, texto);
+        ASSERT_EQ(achado, CodigoParaMembro<TpcnTipoNFe>(okPassagem, texto, tabela)) << ParaUtf8(texto);
+        ASSERT_EQ(okIndice, okPassagem) << ParaUtf8(texto);
+    }
 }
