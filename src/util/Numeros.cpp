@@ -68,39 +68,52 @@ std::int32_t StrToInt(TextoView texto)
 
 namespace {
 
-// The usual amount, digits with at most one separator and no exponent, whose digits make
-// an integer below 2^53 and with at most 22 decimals: the integer and the power of ten are
-// then exact doubles, and their quotient is the correctly rounded value of the text, as
-// the general conversion gives it. False leaves the text to that conversion.
-bool DecimalSimples(TextoView texto, double& valor)
-{
-    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    std::size_t i = 0;
-    const std::size_t n = texto.size();
-    const bool negativo = i < n && texto[i] == u'-';
-    if (i < n && (texto[i] == u'+' || texto[i] == u'-'))
-        ++i;
+// A plain amount: an optional sign, at most 19 digits and at most one point or comma,
+// nothing else (the text already trimmed). The digits make `mantissa`; `decimais` counts
+// those after the separator, -1 without one.
+struct DecimalLido {
+    bool negativo = false;
     std::uint64_t mantissa = 0;
     int digitos = 0, decimais = -1;
+};
+
+bool LerDecimalSimples(TextoView texto, DecimalLido& lido)
+{
+    std::size_t i = 0;
+    const std::size_t n = texto.size();
+    lido.negativo = i < n && texto[i] == u'-';
+    if (i < n && (texto[i] == u'+' || texto[i] == u'-'))
+        ++i;
     for (; i < n; ++i) {
         const char16_t c = texto[i];
         if (c >= u'0' && c <= u'9') {
-            if (++digitos > 19)
+            if (++lido.digitos > 19)
                 return false;
-            mantissa = mantissa * 10 + (c - u'0');
-            if (decimais >= 0)
-                ++decimais;
-        } else if ((c == u'.' || c == u',') && decimais < 0) {
-            decimais = 0;
+            lido.mantissa = lido.mantissa * 10 + (c - u'0');
+            if (lido.decimais >= 0)
+                ++lido.decimais;
+        } else if ((c == u'.' || c == u',') && lido.decimais < 0) {
+            lido.decimais = 0;
         } else {
             return false;
         }
     }
-    if (digitos == 0 || mantissa > (std::uint64_t(1) << 53) || decimais > 22)
+    return lido.digitos > 0;
+}
+
+// The usual amount, whose digits make an integer below 2^53 with at most 22 decimals:
+// the integer and the power of ten are then exact doubles, and their quotient is the
+// correctly rounded value of the text, as the general conversion gives it. False leaves
+// the text to that conversion.
+bool DecimalSimples(TextoView texto, double& valor)
+{
+    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    DecimalLido lido;
+    if (!LerDecimalSimples(texto, lido) || lido.mantissa > (std::uint64_t(1) << 53) || lido.decimais > 22)
         return false;
-    const double resultado = double(mantissa) / kPotencias[decimais < 0 ? 0 : decimais];
-    valor = negativo ? -resultado : resultado;
+    const double resultado = double(lido.mantissa) / kPotencias[lido.decimais < 0 ? 0 : lido.decimais];
+    valor = lido.negativo ? -resultado : resultado;
     return true;
 }
 
@@ -203,36 +216,16 @@ double ConverterDecimal(TextoView texto)
 
 bool ContagemDeDecimalSimples(TextoView texto, std::int64_t& contagem)
 {
-    texto = Aparar(texto);
-    std::size_t i = 0;
-    const std::size_t n = texto.size();
-    const bool negativo = i < n && texto[i] == u'-';
-    if (i < n && (texto[i] == u'+' || texto[i] == u'-'))
-        ++i;
-    std::uint64_t valor = 0;
-    int digitos = 0, decimais = -1;
-    for (; i < n; ++i) {
-        const char16_t c = texto[i];
-        if (c >= u'0' && c <= u'9') {
-            if (++digitos > 15 || decimais == 4)
-                return false;
-            valor = valor * 10 + (c - u'0');
-            if (decimais >= 0)
-                ++decimais;
-        } else if ((c == u'.' || c == u',') && decimais < 0) {
-            decimais = 0;
-        } else {
-            return false;
-        }
-    }
-    if (digitos == 0)
+    DecimalLido lido;
+    if (!LerDecimalSimples(Aparar(texto), lido) || lido.digitos > 15 || lido.decimais > 4)
         return false;
-    for (int d = decimais < 0 ? 0 : decimais; d < 4; ++d)
+    std::uint64_t valor = lido.mantissa;
+    for (int d = lido.decimais < 0 ? 0 : lido.decimais; d < 4; ++d)
         valor *= 10;
     // Below 2^52 counts the double's error is under half a count.
     if (valor >= (std::uint64_t(1) << 52))
         return false;
-    contagem = negativo ? -std::int64_t(valor) : std::int64_t(valor);
+    contagem = lido.negativo ? -std::int64_t(valor) : std::int64_t(valor);
     return true;
 }
 

@@ -85,20 +85,32 @@ TEST(EncodeDate, CountsDaysFromTheEndOf1899AndRefusesImpossibleDates)
     EXPECT_EQ(p.hora * 10000 + p.minuto * 100 + p.segundo, 143320);
 }
 
+namespace {
+
+// An amount of 1 to `maximo` digits, negative one time in four, with its separator
+// anywhere or nowhere: a point, or either a point or a comma.
+std::string DecimalAleatorio(std::mt19937_64& aleatorio, int maximo, bool virgula)
+{
+    const int digitos = 1 + int(aleatorio() % std::uint64_t(maximo));
+    std::string ascii = aleatorio() % 4 == 0 ? "-" : "";
+    const int separador = int(aleatorio() % std::uint64_t(digitos + 1));
+    for (int d = 0; d < digitos; ++d) {
+        if (d == separador)
+            ascii += virgula && aleatorio() % 2 == 0 ? ',' : '.';
+        ascii += char('0' + aleatorio() % 10);
+    }
+    return ascii;
+}
+
+} // namespace
+
 // Amounts of up to twenty digits, with the separator anywhere, convert to the double
 // nearest their value, as the C library's correctly rounding conversion reads them.
 TEST(ConverterDecimal, GivesTheNearestDoubleOfEveryAmount)
 {
     std::mt19937_64 aleatorio(20261215);
     for (int caso = 0; caso < 200000; ++caso) {
-        const int digitos = 1 + int(aleatorio() % 20);
-        std::string ascii = aleatorio() % 4 == 0 ? "-" : "";
-        const int separador = int(aleatorio() % std::uint64_t(digitos + 1));
-        for (int d = 0; d < digitos; ++d) {
-            if (d == separador)
-                ascii += '.';
-            ascii += char('0' + aleatorio() % 10);
-        }
+        const std::string ascii = DecimalAleatorio(aleatorio, 20, false);
         const double esperado = std::strtod(ascii.c_str(), nullptr);
         std::string virgula = ascii;
         std::replace(virgula.begin(), virgula.end(), '.', ',');
@@ -114,14 +126,7 @@ TEST(ContagemDeDecimalSimples, AgreesWithTheRoadThroughADouble)
     std::mt19937_64 aleatorio(1215);
     int tomados = 0;
     for (int caso = 0; caso < 200000; ++caso) {
-        const int digitos = 1 + int(aleatorio() % 18);
-        std::string ascii = aleatorio() % 4 == 0 ? "-" : "";
-        const int separador = int(aleatorio() % std::uint64_t(digitos + 1));
-        for (int d = 0; d < digitos; ++d) {
-            if (d == separador)
-                ascii += aleatorio() % 2 ? '.' : ',';
-            ascii += char('0' + aleatorio() % 10);
-        }
+        const std::string ascii = DecimalAleatorio(aleatorio, 18, true);
         std::int64_t contagem = 0;
         if (!ContagemDeDecimalSimples(DeUtf8(ascii), contagem))
             continue;
