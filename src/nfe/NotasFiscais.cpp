@@ -104,9 +104,12 @@ NotaFiscal::NotaFiscal(TNotasFiscais& colecao)
 
 void NotaFiscal::XMLOriginal(TextoView AXML)
 {
-    Texto original = GarantirDeclaracaoUTF8(AXML);
-    FAssinadoEhOriginal = PossuiAssinatura(original);
-    FXMLOriginal = std::move(original);
+    // The declaration is given when the text is first asked for (the tally never asks).
+    // It holds no tag, and the conversion of a text without a UTF-8 declaration only
+    // changes characters outside ASCII, so the text has a signature exactly when the
+    // original will.
+    FAssinadoEhOriginal = PossuiAssinatura(AXML);
+    FXMLOriginal.Guardar(AXML, GarantirDeclaracaoUTF8);
     FXMLAssinado.clear();
 }
 

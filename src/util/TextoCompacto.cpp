@@ -1,19 +1,46 @@
 #include "util/TextoCompacto.h"
 
-#include <algorithm>
+#include <emmintrin.h>
 
 namespace tallora {
 
-TextoCompacto& TextoCompacto::operator=(Texto texto)
+namespace {
+
+// Copies the text one byte a character, eight characters at a time; false (with `destino`
+// partly written) when a character does not fit in a byte.
+bool Estreitar(TextoView texto, char* destino)
 {
-    estreito_.clear();
-    estreito_.shrink_to_fit();
-    if (std::all_of(texto.begin(), texto.end(), [](char16_t c) { return c <= 0xFF; })) {
-        estreito_.resize(texto.size());
-        std::transform(texto.begin(), texto.end(), estreito_.begin(), [](char16_t c) { return char(c); });
-        largo_ = Texto();
-    } else {
-        largo_ = std::move(texto);
+    const char16_t* p = texto.data();
+    const std::size_t n = texto.size();
+    const __m128i alto = _mm_set1_epi16(short(0xFF00));
+    __m128i algumAlto = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        algumAlto = _mm_or_si128(algumAlto, _mm_and_si128(c, alto));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(destino + i), _mm_packus_epi16(c, c));
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(algumAlto, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+    for (; i < n; ++i) {
+        if (p[i] > 0xFF)
+            return false;
+        destino[i] = char(p[i]);
+    }
+    return true;
+}
+
+} // namespace
+
+TextoCompacto& TextoCompacto::Guardar(TextoView texto, Ajuste ajuste)
+{
+    ajuste_ = ajuste;
+    largo_ = Texto();
+    estreito_ = std::string();
+    estreito_.resize(texto.size());
+    if (!Estreitar(texto, estreito_.data())) {
+        estreito_ = std::string();
+        largo_.assign(texto);
     }
     return *this;
 }
@@ -22,9 +49,15 @@ const Texto& TextoCompacto::Ver() const
 {
     if (!estreito_.empty()) {
         largo_.resize(estreito_.size());
-        std::transform(estreito_.begin(), estreito_.end(), largo_.begin(),
-                       [](char c) { return char16_t(static_cast<unsigned char>(c)); });
+        const auto* p = reinterpret_cast<const unsigned char*>(estreito_.data());
+        for (std::size_t i = 0; i < estreito_.size(); ++i)
+            largo_[i] = char16_t(p[i]);
         estreito_ = std::string();
+    }
+    if (ajuste_ != nullptr) {
+        const Ajuste ajuste = ajuste_;
+        ajuste_ = nullptr;
+        largo_ = ajuste(largo_);
     }
     return largo_;
 }

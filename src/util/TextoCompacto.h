@@ -2,7 +2,8 @@
 // A text kept aside and seldom read again (a document's original text): held one byte a
 // character when every character fits in one, as nearly every document's does (after a
 // UTF-8 declaration its characters are the UTF-8 bytes), which halves what it costs;
-// widened back, once, on the first ask.
+// widened back, once, on the first ask. A change that only a reader of the text needs
+// (say, giving it a declaration) can be left until that first ask.
 #include "util/Texto.h"
 
 #include <string>
@@ -11,19 +12,25 @@ namespace tallora {
 
 class TextoCompacto {
 public:
-    TextoCompacto() = default;
-    TextoCompacto& operator=(Texto texto);
+    // What a pending change makes of the text.
+    using Ajuste = Texto (*)(TextoView);
 
-    // The text, exactly as it was given. Widening changes what the object holds, so two
-    // threads do not ask one object at once.
+    TextoCompacto() = default;
+    TextoCompacto& operator=(TextoView texto) { return Guardar(texto, nullptr); }
+    // Keeps the text now and gives out ajuste(text) from the first ask on.
+    TextoCompacto& Guardar(TextoView texto, Ajuste ajuste);
+
+    // The text, exactly as it was given (changed by its pending change). Widening changes
+    // what the object holds, so two threads do not ask one object at once.
     const Texto& Ver() const;
-    bool Vazio() const { return largo_.empty() && estreito_.empty(); }
-    void Limpar() { *this = Texto(); }
+    bool Vazio() const { return ajuste_ != nullptr ? Ver().empty() : largo_.empty() && estreito_.empty(); }
+    void Limpar() { *this = TextoView(); }
 
 private:
     // Exactly one of the two holds the text (both empty for an empty one).
     mutable std::string estreito_;
     mutable Texto largo_;
+    mutable Ajuste ajuste_ = nullptr;
 };
 
 } // namespace tallora

@@ -1,0 +1,44 @@
+#include "util/TextoCompacto.h"
+
+#include <gtest/gtest.h>
+
+using namespace tallora;
+
+namespace {
+
+Texto Marcado(TextoView t) { return Texto(u"[") + Texto(t) + u"]"; }
+
+} // namespace
+
+TEST(TextoCompacto, GivesBackEveryTextExactlyWithItsPendingChangeAppliedOnce)
+{
+    // Lengths around the eight-character steps of the narrowing, and characters on
+    // both sides of the one-byte limit, in the steps and in the tail.
+    const Texto casos[] = {
+        u"",
+        u"abc",
+        u"<NFe>\u00E7\u00E3o</NFe>",
+        u"0123456\u00FF",
+        u"01234567\u0100",
+        u"0123456789abcdef\u20AC",
+        u"\u20ACabcdefghijklmnop",
+        Texto(1000, u'x') + u"\u00E9" + Texto(37, u'y'),
+    };
+    for (const Texto& texto : casos) {
+        TextoCompacto simples;
+        simples = texto;
+        EXPECT_EQ(simples.Vazio(), texto.empty());
+        EXPECT_EQ(simples.Ver(), texto);
+        EXPECT_EQ(simples.Ver(), texto);
+
+        TextoCompacto ajustado;
+        ajustado.Guardar(texto, Marcado);
+        // A pending change that gives a text makes the kept text not empty.
+        EXPECT_FALSE(ajustado.Vazio());
+        EXPECT_EQ(ajustado.Ver(), Marcado(texto));
+        EXPECT_EQ(ajustado.Ver(), Marcado(texto)) << "the change is made once";
+
+        ajustado = TextoView(u"novo");
+        EXPECT_EQ(ajustado.Ver(), u"novo") << "a new text drops the old change";
+    }
+}
