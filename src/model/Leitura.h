@@ -31,7 +31,23 @@ struct ContextoLeitura {
     int nivel = 0;
 };
 
-bool VersaoAplica(RegraVersao regra, double versao);
+// Inline: asked for every row of every group read, and mostly of a row that always applies.
+inline bool VersaoAplica(RegraVersao regra, double versao)
+{
+    switch (regra) {
+    case RegraVersao::Sempre:
+        return true;
+    case RegraVersao::Desde3:
+        return versao >= 3.0;
+    case RegraVersao::Abaixo3:
+        return versao < 3.0;
+    case RegraVersao::Desde4:
+        return versao >= 4.0;
+    case RegraVersao::Nunca:
+        return false;
+    }
+    return false;
+}
 
 template <class G>
 void LerGrupo(ContextoLeitura& ctx, G& grupo, int nivel);

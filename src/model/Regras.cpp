@@ -36,21 +36,4 @@ void SemMarcasCDATA(ContextoLeitura&, Texto& valor)
             valor.erase(p - 1, marca.size());
 }
 
-bool VersaoAplica(RegraVersao regra, double versao)
-{
-    switch (regra) {
-    case RegraVersao::Sempre:
-        return true;
-    case RegraVersao::Desde3:
-        return versao >= 3.0;
-    case RegraVersao::Abaixo3:
-        return versao < 3.0;
-    case RegraVersao::Desde4:
-        return versao >= 4.0;
-    case RegraVersao::Nunca:
-        return false;
-    }
-    return false;
-}
-
 } // namespace tallora

@@ -439,7 +439,12 @@ TextoView TLeitor::Conteudo(const TNomeTag& TAG, const TNomeTag& TAGparada) cons
     }
     if (a == npos || a > b)
         return {};
-    const std::size_t inicio = a + N.texto.size() + 2;
+    return ConteudoDesde(N, a);
+}
+
+TextoView TLeitor::ConteudoDesde(const TNomeTag& N, std::size_t abertura) const
+{
+    const std::size_t inicio = abertura + N.texto.size() + 2;
     const std::size_t fim = PrimeiraNoGrupo(N, true);
     if (fim == npos || fim < inicio)
         return {};

@@ -108,7 +108,16 @@ public:
     // That content before conversion: from the first <TAG> through the first </TAG> of
     // the current group, trimmed; empty when either is missing, out of order or after
     // the first <TAGparada>.
-    TextoView Conteudo(const TNomeTag& TAG, const TNomeTag& TAGparada = {}) const;
+    TextoView Conteudo(const TNomeTag& TAG, const TNomeTag& TAGparada) const;
+    // The same without a stop tag. Inline for the usual call, a tag resolved in this
+    // reader's dictionary and missing from the group: most of the fields a group declares.
+    TextoView Conteudo(const TNomeTag& TAG) const
+    {
+        if (TAG.dicionario != FDicionario)
+            return Conteudo(TAG, TNomeTag{});
+        const std::size_t a = PrimeiraNoGrupo(TAG, false);
+        return a == npos ? TextoView() : ConteudoDesde(TAG, a);
+    }
     // The CNPJ of the current group, or its CPF when the CNPJ is empty.
     Texto rCampoCNPJCPF(const TNomeTag& TAGparada = {}) const;
     // The value of the first `Atributo` (written with its equals sign) after `Tag`.
@@ -184,6 +193,8 @@ private:
         return PrimeiraNoGrupoSemTabela(N, fechamento);
     }
     std::size_t PrimeiraNoGrupoSemTabela(const TNomeTag& N, bool fechamento) const;
+    // The content of the element whose opening tag <N> stands at `abertura` of the group.
+    TextoView ConteudoDesde(const TNomeTag& N, std::size_t abertura) const;
     std::size_t NaTabela(const TNomeTag& N, bool fechamento) const
     {
         const TabelaDoGrupo& t = FTabela;

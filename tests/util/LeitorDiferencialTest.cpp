@@ -164,8 +164,10 @@ TEST(TagIndex, AnswersEverySearchAsThePlainScansDo)
                 const Texto tag = g.Tag();
                 const Texto parada = g.Entre(0, 3) == 0 ? g.Tag() : Texto();
                 passos << "Conteudo('" << ParaUtf8(tag) << "', '" << ParaUtf8(parada) << "')\n";
-                const TextoView obtido = g.Entre(0, 1) ? leitor.Conteudo(dicionario.Nome(tag), parada)
-                                                       : leitor.Conteudo(tag, parada);
+                // Without a stop tag, the one-argument form, inline for a resolved tag.
+                const bool resolvida = g.Entre(0, 1) == 1;
+                const TNomeTag nome = resolvida ? dicionario.Nome(tag) : TNomeTag(tag);
+                const TextoView obtido = parada.empty() ? leitor.Conteudo(nome) : leitor.Conteudo(nome, parada);
                 ASSERT_EQ(ParaUtf8(obtido), ParaUtf8(ref.Conteudo(tag, parada))) << passos.str();
             } else if (operacao < 16) {
                 const Texto atributo = g.Um(kAtributos).substr(0, g.Entre(0, 1) ? 6 : 3);
