@@ -113,6 +113,36 @@ M ValorVazio(TpcnTipoCampo tipo, TextoView tag)
     return m;
 }
 
+inline bool SemReferencias(TextoView conteudo) { return AcharCaractere(conteudo, u'&') == TextoView::npos; }
+
+// An integer field's usual content: one to nine digits and nothing else, which the
+// integer conversion reads as their value.
+inline bool SoDigitos(TextoView conteudo, std::int32_t& valor)
+{
+    if (conteudo.empty() || conteudo.size() > 9)
+        return false;
+    std::int32_t v = 0;
+    for (char16_t c : conteudo) {
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    valor = v;
+    return true;
+}
+
+// A number that is not negative in decimal digits, as a number's text writes it, in the
+// buffer given.
+inline TextoView EscreverInteiro(std::int64_t valor, char16_t (&buffer)[24])
+{
+    std::size_t inicio = 24;
+    do {
+        buffer[--inicio] = char16_t(u'0' + valor % 10);
+        valor /= 10;
+    } while (valor > 0);
+    return TextoView(buffer + inicio, 24 - inicio);
+}
+
 // The row's field from its element's content; most elements a row names are missing
 // from a given group, and those take the row's empty value without a conversion.
 template <class M, class Vazio>
@@ -123,11 +153,47 @@ void LerConteudo(ContextoLeitura& ctx, TpcnTipoCampo tipo, const TNomeTag& tag, 
         AtribuirVazio(membro, vazio());
         return;
     }
+    // The usual contents of each kind of member take a road of their own, each giving
+    // exactly what the conversion below gives them.
     if constexpr (std::is_same_v<M, Currency>) {
         // An amount's count straight from its digits, when that is exact.
         std::int64_t contagem = 0;
         if (EhTipoDecimal(tipo) && ContagemDeDecimalSimples(conteudo, contagem)) {
             membro = Currency::DeContagem(contagem);
+            return;
+        }
+    } else if constexpr (std::is_same_v<M, double>) {
+        if (EhTipoDecimal(tipo)) {
+            membro = ConverterDecimalPadrao(conteudo, 0);
+            return;
+        }
+    } else if constexpr (std::is_same_v<M, Texto>) {
+        // A text without an entity reference is its content as it stands.
+        if (tipo == tcEsp || (tipo == tcStr && SemReferencias(conteudo))) {
+            membro.assign(conteudo);
+            return;
+        }
+    } else if constexpr (std::is_same_v<M, std::int32_t>) {
+        if (tipo == tcInt && SoDigitos(conteudo, membro))
+            return;
+    } else if constexpr (std::is_enum_v<M>) {
+        // A code is looked up by its text: the content itself, or the integer a number
+        // writes as.
+        if (tipo == tcStr && SemReferencias(conteudo)) {
+            membro = CodigoPara<M>(conteudo);
+            return;
+        }
+        std::int32_t inteiro = 0;
+        std::int64_t contagem = 0;
+        char16_t digitos[24];
+        if (tipo == tcInt && SoDigitos(conteudo, inteiro)) {
+            membro = CodigoPara<M>(EscreverInteiro(inteiro, digitos));
+            return;
+        }
+        // A whole amount without a sign writes as its integer (a negative zero would not).
+        if (EhTipoDecimal(tipo) && conteudo.front() != u'-' && ContagemDeDecimalSimples(conteudo, contagem) &&
+            contagem % 10000 == 0) {
+            membro = CodigoPara<M>(EscreverInteiro(contagem / 10000, digitos));
             return;
         }
     }
