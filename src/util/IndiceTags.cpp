@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <emmintrin.h>
 
@@ -73,6 +74,8 @@ std::size_t NomeInicial(TextoView texto)
 
 TDicionarioTags::TDicionarioTags(const std::vector<TextoView>& nomes)
 {
+    static std::atomic<std::uint64_t> proxima{1};
+    serie_ = proxima.fetch_add(1, std::memory_order_relaxed);
     dobrados_.emplace_back();
     variantes_.emplace_back();
     exatos_.emplace_back();
@@ -169,10 +172,28 @@ inline std::size_t FimDoNome(const char16_t* base, std::size_t inicio, std::size
     return fim;
 }
 
+// A short name by value: the bytes of a name of one to eight ASCII characters, read from
+// `p` (which has eight characters to read), in one integer; 0 for any other name. Name
+// characters are above 32, so the zeros after a shorter name tell its length.
+inline std::uint64_t ChaveCurta(const char16_t* p, std::size_t tamanho)
+{
+    if (tamanho > 8)
+        return 0;
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned ascii =
+        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(c, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128())));
+    const unsigned nome = (1u << (2 * tamanho)) - 1;
+    if ((ascii & nome) != nome)
+        return 0;
+    const std::uint64_t bytes = std::uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(c, c)));
+    return tamanho == 8 ? bytes : bytes & ((std::uint64_t(1) << (8 * tamanho)) - 1);
+}
+
 // The construction's work space, kept by each thread from text to text.
 struct Rascunho {
     struct Aberto {
         TextoView nome;
+        std::uint64_t chave; // ChaveCurta of the name, or 0
         TagId exato, dobrado;
     };
     std::vector<std::uint32_t> livre;
@@ -181,6 +202,15 @@ struct Rascunho {
     using Recente = Aberto;
     static constexpr std::size_t kRecentes = 64;
     std::array<Recente, kRecentes> recentes;
+    // The ids of short names, by their key, in the dictionary of `serie`: kept from text
+    // to text, as the texts of one kind of document use the same few dozen names.
+    struct Curta {
+        std::uint64_t chave = 0;
+        TagId exato = kTagDesconhecida, dobrado = kTagDesconhecida;
+    };
+    static constexpr unsigned kBitsCurtas = 9;
+    std::array<Curta, std::size_t(1) << kBitsCurtas> curtas;
+    std::uint64_t serie = 0;
 };
 
 } // namespace
@@ -200,6 +230,10 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
     abertos.clear();
     // The names of the last text are not this one's to compare against.
     rascunho.recentes.fill(Rascunho::Recente{});
+    if (rascunho.serie != dicionario.Serie()) {
+        rascunho.curtas.fill(Rascunho::Curta{});
+        rascunho.serie = dicionario.Serie();
+    }
     const char16_t* base = texto.data();
     const std::size_t n = texto.size();
     auto tag = [&](std::size_t p) __attribute__((always_inline)) {
@@ -209,13 +243,30 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
         if (fim == inicio)
             return;
         const TextoView nome(base + inicio, fim - inicio);
+        const std::uint64_t chave = inicio + 8 <= n ? ChaveCurta(base + inicio, nome.size()) : 0;
+        auto fechaOUltimo = [&] {
+            const Rascunho::Aberto& ultimo = abertos.back();
+            if (chave != 0 && ultimo.chave != 0)
+                return chave == ultimo.chave;
+            return ultimo.nome.size() == nome.size() && IguaisCurtos(ultimo.nome.data(), nome.data(), nome.size());
+        };
         TagId exato, dobrado;
-        if (fechamento && !abertos.empty() && abertos.back().nome.size() == nome.size() &&
-            IguaisCurtos(abertos.back().nome.data(), nome.data(), nome.size())) {
+        if (fechamento && !abertos.empty() && fechaOUltimo()) {
             // Most closing tags close the element opened last: its name was resolved.
             exato = abertos.back().exato;
             dobrado = abertos.back().dobrado;
             abertos.pop_back();
+        } else if (chave != 0) {
+            Rascunho::Curta& curta =
+                rascunho.curtas[(chave * 0x9E3779B97F4A7C15ull) >> (64 - Rascunho::kBitsCurtas)];
+            if (curta.chave != chave) {
+                curta.chave = chave;
+                dicionario.Ids(nome, curta.exato, curta.dobrado);
+            }
+            exato = curta.exato;
+            dobrado = curta.dobrado;
+            if (!fechamento && (fim >= n || base[fim] != u'/'))
+                abertos.push_back(Rascunho::Aberto{nome, chave, exato, dobrado});
         } else {
             // A name met a little earlier in the text is compared with that occurrence,
             // still in the processor's nearest cache, before the dictionary is asked.
@@ -226,17 +277,16 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
                 dobrado = recente.dobrado;
             } else {
                 dicionario.Ids(nome, exato, dobrado);
-                recente = Rascunho::Recente{nome, exato, dobrado};
+                recente = Rascunho::Recente{nome, 0, exato, dobrado};
             }
             if (!fechamento && (fim >= n || base[fim] != u'/'))
-                abertos.push_back(Rascunho::Aberto{nome, exato, dobrado});
+                abertos.push_back(Rascunho::Aberto{nome, 0, exato, dobrado});
         }
         if (dobrado == kTagDesconhecida)
             return;
         const char16_t depois = fim < n ? base[fim] : u'\0';
-        const std::uint32_t chave = std::uint32_t(dobrado) * 2 + (fechamento ? 1 : 0);
         lidas.push_back(OcorrenciaTag{std::uint32_t(p), exato, depois});
-        chaves.push_back(chave);
+        chaves.push_back(std::uint32_t(dobrado) * 2 + (fechamento ? 1 : 0));
     };
     ParaCadaMenorQue(texto, tag);
     // A large text's lists grew by doubling: they are cut to their size, so that the

@@ -68,6 +68,9 @@ public:
     void Ids(TextoView nome, TagId& exato, TagId& dobrado) const;
     // Ids from 1 to QuantosDobrados() - 1 are names without regard to case.
     std::size_t QuantosDobrados() const { return dobrados_.size(); }
+    // Tells this dictionary from every other one made in the run, even one made later at
+    // the same address: what the ids of a name remembered elsewhere belong to.
+    std::uint64_t Serie() const { return serie_; }
 
 private:
     struct Vaga {
@@ -82,6 +85,7 @@ private:
     std::vector<Texto> exatos_;                 // by exact id
     std::vector<Vaga> tabela_;                  // open addressing on the folded name
     std::uint32_t mascara_ = 0;
+    std::uint64_t serie_ = 0;
 };
 
 // One tag of the text.
