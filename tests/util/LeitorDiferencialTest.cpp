@@ -245,3 +245,22 @@ TEST(TagIndex, FindsTheFirstTagAtAPositionFromAnyHint)
         }
     }
 }
+
+TEST(TagIndex, ResolvesNamesInTheDictionaryItIsBuiltWithWhateverWasBuiltBefore)
+{
+    // Names are remembered by each thread from text to text: a text indexed with another
+    // dictionary, one giving the same names other ids, must not find them remembered.
+    const Texto texto = u"<det><prod>x</prod><ICMS><CST>00</CST></ICMS><prodExtraLongo/></det>";
+    const TDicionarioTags um({u"det", u"prod", u"ICMS", u"CST", u"prodExtraLongo"});
+    const TDicionarioTags outro({u"CST", u"zzz", u"ICMS", u"prod", u"prodExtraLongo", u"det"});
+    for (const TDicionarioTags* dicionario : {&um, &outro, &um, &outro}) {
+        TIndiceTags indice;
+        indice.Construir(texto, *dicionario);
+        for (TextoView nome : {u"det", u"prod", u"ICMS", u"CST", u"prodExtraLongo"}) {
+            const TNomeTag tag = dicionario->Nome(TNomeTag(nome));
+            const auto abertos = indice.Lista(tag.dobrado, false);
+            ASSERT_EQ(abertos.size(), 1u) << ParaUtf8(nome);
+            EXPECT_EQ(texto.substr(abertos.front().posicao + 1, nome.size()), nome);
+        }
+    }
+}
