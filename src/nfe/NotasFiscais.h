@@ -40,8 +40,9 @@ public:
     void XML(TextoView AXML) { LerXML(AXML); }
     // A signed document's signed text is its original text: it is not held twice.
     const Texto& XMLAssinado() const { return FAssinadoEhOriginal ? FXMLOriginal.Ver() : FXMLAssinado; }
-    // Whether XMLAssinado is not empty, without asking for the text.
-    bool Assinado() const { return FAssinadoEhOriginal ? !FXMLOriginal.Vazio() : !FXMLAssinado.empty(); }
+    // Whether XMLAssinado is not empty, without asking for the text: an original with a
+    // signature is never empty.
+    bool Assinado() const { return FAssinadoEhOriginal || !FXMLAssinado.empty(); }
     void XMLAssinado(Texto texto)
     {
         FXMLAssinado = std::move(texto);

@@ -36,10 +36,15 @@ TextoCompacto& TextoCompacto::Guardar(TextoView texto, Ajuste ajuste)
 {
     ajuste_ = ajuste;
     largo_ = Texto();
-    estreito_ = std::string();
-    estreito_.resize(texto.size());
-    if (!Estreitar(texto, estreito_.data())) {
-        estreito_ = std::string();
+    estreito_.reset();
+    tamanhoEstreito_ = 0;
+    if (texto.empty())
+        return *this;
+    std::unique_ptr<char[]> bytes(new char[texto.size()]);
+    if (Estreitar(texto, bytes.get())) {
+        estreito_ = std::move(bytes);
+        tamanhoEstreito_ = texto.size();
+    } else {
         largo_.assign(texto);
     }
     return *this;
@@ -47,12 +52,13 @@ TextoCompacto& TextoCompacto::Guardar(TextoView texto, Ajuste ajuste)
 
 const Texto& TextoCompacto::Ver() const
 {
-    if (!estreito_.empty()) {
-        largo_.resize(estreito_.size());
-        const auto* p = reinterpret_cast<const unsigned char*>(estreito_.data());
-        for (std::size_t i = 0; i < estreito_.size(); ++i)
+    if (estreito_) {
+        largo_.resize(tamanhoEstreito_);
+        const auto* p = reinterpret_cast<const unsigned char*>(estreito_.get());
+        for (std::size_t i = 0; i < tamanhoEstreito_; ++i)
             largo_[i] = char16_t(p[i]);
-        estreito_ = std::string();
+        estreito_.reset();
+        tamanhoEstreito_ = 0;
     }
     if (ajuste_ != nullptr) {
         const Ajuste ajuste = ajuste_;

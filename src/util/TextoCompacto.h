@@ -6,6 +6,7 @@
 // (say, giving it a declaration) can be left until that first ask.
 #include "util/Texto.h"
 
+#include <memory>
 #include <string>
 
 namespace tallora {
@@ -23,12 +24,14 @@ public:
     // The text, exactly as it was given (changed by its pending change). Widening changes
     // what the object holds, so two threads do not ask one object at once.
     const Texto& Ver() const;
-    bool Vazio() const { return ajuste_ != nullptr ? Ver().empty() : largo_.empty() && estreito_.empty(); }
+    bool Vazio() const { return ajuste_ != nullptr ? Ver().empty() : largo_.empty() && tamanhoEstreito_ == 0; }
     void Limpar() { *this = TextoView(); }
 
 private:
-    // Exactly one of the two holds the text (both empty for an empty one).
-    mutable std::string estreito_;
+    // Exactly one of the two holds the text (both empty for an empty one). The bytes are
+    // a plain array, which is not filled with zeros before they are written.
+    mutable std::unique_ptr<char[]> estreito_;
+    mutable std::size_t tamanhoEstreito_ = 0;
     mutable Texto largo_;
     mutable Ajuste ajuste_ = nullptr;
 };
