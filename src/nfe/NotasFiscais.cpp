@@ -71,16 +71,18 @@ std::string_view LerArquivo(const std::filesystem::path& caminho, std::vector<ch
 // first "<?" through the next "?>"). The declaration is found in the bytes: no UTF-8
 // sequence holds an ASCII byte, so its bytes are those of its characters and the pieces
 // around it decode to the pieces of the whole's decoding.
-Texto DecodificarSemDeclaracao(std::string_view bytes)
+// `sobreviveAnsi` is set when the decoding shows that every character survives the ANSI
+// code page; left unset, nobody knows.
+Texto DecodificarSemDeclaracao(std::string_view bytes, bool& sobreviveAnsi)
 {
     const std::size_t inicio = bytes.find("<?");
     const std::size_t fim = inicio == std::string_view::npos ? inicio : bytes.find("?>", inicio + 2);
     Texto texto;
     if (fim == std::string_view::npos) {
-        AnexarDeUtf8(texto, bytes);
+        sobreviveAnsi = AnexarDeUtf8(texto, bytes);
     } else {
-        AnexarDeUtf8(texto, bytes.substr(0, inicio));
-        AnexarDeUtf8(texto, bytes.substr(fim + 2));
+        const bool antes = AnexarDeUtf8(texto, bytes.substr(0, inicio));
+        sobreviveAnsi = AnexarDeUtf8(texto, bytes.substr(fim + 2)) && antes;
     }
     return texto;
 }
@@ -290,12 +292,12 @@ bool TNotasFiscais::DaLeitura(std::string_view bytes) const
            !antes(FLeitura.data() + FLeitura.size(), bytes.data() + bytes.size());
 }
 
-bool TNotasFiscais::CarregarTexto(Texto T, bool AGerarNFe)
+bool TNotasFiscais::CarregarTexto(Texto T, bool AGerarNFe, bool sobreviveAnsi)
 {
     // The split works on the text's ANSI bytes. When every character survives the code
     // page, those bytes are the text's characters one for one, and the text is split
     // as it is.
-    if (SobreviveAnsi(T))
+    if (sobreviveAnsi || SobreviveAnsi(T))
         return Dividir<char16_t>(T, AGerarNFe, &T);
     const std::string R = CodificarAnsiBytes(T);
     return Dividir<char>(R, AGerarNFe, nullptr);
@@ -326,9 +328,10 @@ bool TNotasFiscais::CarregarBytes(std::string_view bytes, bool AGerarNFe)
     case Codificacao::Ansi:
         break;
     case Codificacao::Utf8: {
-        Texto decodificado = DecodificarSemDeclaracao(texto);
+        bool sobreviveAnsi = false;
+        Texto decodificado = DecodificarSemDeclaracao(texto, sobreviveAnsi);
         LiberarLeitura();
-        return CarregarTexto(std::move(decodificado), AGerarNFe);
+        return CarregarTexto(std::move(decodificado), AGerarNFe, sobreviveAnsi);
     }
     case Codificacao::Utf16LE:
     case Codificacao::Utf16BE: {

@@ -116,7 +116,9 @@ private:
     // Whether the bytes are those of the file being loaded (not a stream's).
     bool DaLeitura(std::string_view bytes) const;
     // Splits a normalised text into documents and reads each.
-    bool CarregarTexto(Texto T, bool AGerarNFe);
+    // `sobreviveAnsi`: the caller knows that every character of T survives the ANSI
+    // code page, which is then not looked at again.
+    bool CarregarTexto(Texto T, bool AGerarNFe, bool sobreviveAnsi = false);
     // The split itself, over the text's ANSI bytes or over the text when they agree. A
     // text the split may take (`dono`, whose characters R are) is handed on as the
     // document's own when it holds one document only.

@@ -303,7 +303,7 @@ Texto DeUtf8(std::string_view s)
     return r;
 }
 
-void AnexarDeUtf8(Texto& r, std::string_view s)
+bool AnexarDeUtf8(Texto& r, std::string_view s)
 {
     // Malformed sequences become U+FFFD, one per offending byte run, as the
     // platform's converter does.
@@ -315,6 +315,8 @@ void AnexarDeUtf8(Texto& r, std::string_view s)
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     std::size_t n = s.size(), i = 0;
     const __m128i zero = _mm_setzero_si128();
+    // Whether every character so far is ASCII or from U+00A0 to U+00FF.
+    bool latino = true;
     while (i < n) {
         // Runs of ASCII are widened sixteen bytes at a time.
         while (i + 16 <= n) {
@@ -349,6 +351,7 @@ void AnexarDeUtf8(Texto& r, std::string_view s)
             c = b & 0x07;
             minimo = 0x10000;
         } else {
+            latino = false;
             *d++ = u'\uFFFD';
             ++i;
             continue;
@@ -361,11 +364,13 @@ void AnexarDeUtf8(Texto& r, std::string_view s)
             ++lidos;
         }
         if (lidos < extra || c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            latino = false;
             *d++ = u'\uFFFD';
             // A cut-short sequence is replaced as a whole; any other fault by its lead byte.
             i = (lidos < extra) ? j : i + 1;
             continue;
         }
+        latino = latino && c >= 0xA0 && c <= 0xFF;
         if (c >= 0x10000) {
             c -= 0x10000;
             *d++ = char16_t(0xD800 + (c >> 10));
@@ -376,6 +381,7 @@ void AnexarDeUtf8(Texto& r, std::string_view s)
         i = j;
     }
     r.resize(std::size_t(d - r.data()));
+    return latino;
 }
 
 } // namespace tallora

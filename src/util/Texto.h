@@ -59,8 +59,10 @@ int BytesUtf8(TextoView s, std::size_t& i, unsigned char (&bytes)[4]);
 std::string ParaUtf8(TextoView s);
 Texto DeUtf8(std::string_view s);
 // The same, appended to `r`. Decoding never joins an ASCII byte to its neighbours, so
-// pieces cut before an ASCII byte decode to the pieces of the whole's decoding.
-void AnexarDeUtf8(Texto& r, std::string_view s);
+// pieces cut before an ASCII byte decode to the pieces of the whole's decoding. True when
+// every character decoded is ASCII or from U+00A0 to U+00FF, each of which survives the
+// ANSI code page (util/CodigoAnsi.h); false says nothing.
+bool AnexarDeUtf8(Texto& r, std::string_view s);
 
 // Position (from 0) of the first character at or after `desde` equal to `c`, or npos.
 std::size_t AcharCaractere(TextoView s, char16_t c, std::size_t desde = 0);

@@ -1,7 +1,10 @@
 #include "util/CodificacaoArquivo.h"
+#include "util/CodigoAnsi.h"
+#include "util/Texto.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace tallora;
@@ -45,4 +48,33 @@ TEST(DecodificarUtf16, TakesEachPairInTheGivenOrder)
     EXPECT_EQ(DecodificarUtf16(std::string("S\0\xE3\0=\xD8\x00\xDE", 8), false), u"S\u00E3\U0001F600");
     EXPECT_EQ(DecodificarUtf16(std::string("\0S\0\xE3\xD8=\xDE\x00", 8), true), u"S\u00E3\U0001F600");
     EXPECT_EQ(DecodificarUtf16(std::string("a\0b", 3), false), u"a\uFFFD");
+}
+
+TEST(AnexarDeUtf8, SaysATextSurvivesTheAnsiCodePageOnlyWhenItDoes)
+{
+    // Whatever the decoding says "survives" must survive; a "don't know" is allowed
+    // only where something outside ASCII and U+00A0..U+00FF was met.
+    const char* casos[] = {
+        "",
+        "<NFe>plain ASCII</NFe>",
+        "S\xC3\xA3o Paulo \xC3\xA7\xC3\xA3o \xC2\xA0 \xC3\xBF",      // U+00E3, U+00E7, U+00A0, U+00FF
+        "\xE2\x82\xAC 10",                                           // U+20AC, in the code page
+        "\xE2\x80\x93 dash",                                         // U+2013, in the code page
+        "\xC2\x81 undefined byte",                                   // U+0081
+        "\xC2\x85 control",                                          // U+0085, not in the code page
+        "\xE4\xB8\xAD",                                              // U+4E2D, not in the code page
+        "bad \xFF byte",                                             // U+FFFD
+        "cut \xC3",                                                  // U+FFFD
+        "\xF0\x9F\x98\x80 emoji",                                    // a surrogate pair
+    };
+    for (const char* bytes : casos) {
+        Texto texto = u"<a>";
+        const bool sobrevive = AnexarDeUtf8(texto, bytes);
+        EXPECT_EQ(texto, u"<a>" + DeUtf8(bytes)) << bytes;
+        const bool latino = std::all_of(texto.begin(), texto.end(),
+                                        [](char16_t c) { return c < 0x80 || (c >= 0xA0 && c <= 0xFF); });
+        EXPECT_EQ(sobrevive, latino) << bytes;
+        if (sobrevive)
+            EXPECT_TRUE(SobreviveAnsi(texto)) << bytes;
+    }
 }
