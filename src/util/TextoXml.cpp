@@ -3,6 +3,7 @@
 #include "util/CodigoAnsi.h"
 #include "util/Numeros.h"
 
+#include <algorithm>
 #include <array>
 #include <emmintrin.h>
 #include <vector>
@@ -211,39 +212,45 @@ Texto ConverterEntidades(std::string_view bytes, bool decodificar, bool utf8)
 void DecodificarEntidades(Texto& t)
 {
     // Every entity begins with an ampersand, so an entity can only stand where one does:
-    // the rows are looked for at those positions alone, and the text is rebuilt only
-    // for a row that occurs (after which the ampersands are found again).
-    std::vector<std::size_t> ampersands;
-    auto acharAmpersands = [&] {
-        ampersands.clear();
-        for (std::size_t p = AcharCaractere(t, u'&'); p != TextoView::npos; p = AcharCaractere(t, u'&', p + 1))
-            ampersands.push_back(p);
-    };
-    acharAmpersands();
+    // the rows are looked for at those positions alone. A row that occurs is replaced in
+    // place, left to right (each replacement is shorter than its entity, so what follows
+    // only moves back), from its first occurrence on; the ampersands' places are moved
+    // along instead of being searched for again.
+    std::vector<std::size_t> ampersands, seguintes;
+    for (std::size_t p = AcharCaractere(t, u'&'); p != TextoView::npos; p = AcharCaractere(t, u'&', p + 1))
+        ampersands.push_back(p);
     for (const auto& [entidade, caractere] : kEntidades) {
         if (ampersands.empty())
             return;
-        bool ocorre = false;
-        for (std::size_t p : ampersands)
-            if (TextoView(t).substr(p, entidade.size()) == entidade) {
-                ocorre = true;
-                break;
-            }
-        if (!ocorre)
+        const std::size_t m = entidade.size();
+        auto ocorreEm = [&](std::size_t p) { return TextoView(t).substr(p, m) == entidade; };
+        const auto primeira = std::find_if(ampersands.begin(), ampersands.end(), ocorreEm);
+        if (primeira == ampersands.end())
             continue;
-        // Every occurrence, left to right, as a replacement of all of them: an
-        // occurrence starts at an ampersand and holds no other.
-        Texto r;
-        r.reserve(t.size());
-        std::size_t copiado = 0;
-        for (std::size_t p : ampersands)
-            if (p >= copiado && TextoView(t).substr(p, entidade.size()) == entidade) {
-                r.append(TextoView(t).substr(copiado, p - copiado)).append(caractere);
-                copiado = p + entidade.size();
+        // Every occurrence, as a replacement of all of them: an occurrence starts at an
+        // ampersand and holds no other. `lido` is where the text not yet moved begins,
+        // `recuo` how far back it goes.
+        seguintes.assign(ampersands.begin(), primeira);
+        char16_t* dados = t.data();
+        std::size_t lido = *primeira, recuo = 0;
+        for (auto it = primeira; it != ampersands.end(); ++it) {
+            const std::size_t p = *it;
+            if (p < lido || !ocorreEm(p)) {
+                if (p >= lido)
+                    seguintes.push_back(p - recuo);
+                continue;
             }
-        r.append(TextoView(t).substr(copiado));
-        t = std::move(r);
-        acharAmpersands();
+            std::char_traits<char16_t>::move(dados + lido - recuo, dados + lido, p - lido);
+            const std::size_t destino = p - recuo;
+            dados[destino] = caractere.front();
+            if (caractere.front() == u'&')
+                seguintes.push_back(destino);
+            lido = p + m;
+            recuo += m - 1;
+        }
+        std::char_traits<char16_t>::move(dados + lido - recuo, dados + lido, t.size() - lido);
+        t.resize(t.size() - recuo);
+        ampersands.swap(seguintes);
     }
 }
 

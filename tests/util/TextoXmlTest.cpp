@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+#include <vector>
+
 using namespace tallora;
 
 TEST(DeclaracaoIndicaUTF8, ReadsTheEncodingOfTheDeclarationAsXmlAllowsItWritten)
@@ -167,5 +171,45 @@ TEST(DeUtf8, ReplacesMalformedSequencesAndDecodesPiecesCutBeforeAsciiAsTheWhole)
             AnexarDeUtf8(pecas, std::string_view(bytes).substr(corte));
             EXPECT_EQ(pecas, esperado) << bytes << " cut at " << corte;
         }
+    }
+}
+
+TEST(DecodificarEntidades, GivesWhatReplacingEachEntityInTurnGives)
+{
+    // The table's rows, each replaced everywhere in the text left by the row before: the
+    // plain way, against which the in-place replacement is checked on random texts made
+    // of entities, pieces of them and ampersands.
+    const std::vector<std::pair<Texto, Texto>> linhas = {
+        {u"&amp;", u"&"}, {u"&lt;", u"<"}, {u"&gt;", u">"}, {u"&quot;", u"\""}, {u"&#39;", u"'"},
+        {u"&aacute;", u"\u00E1"}, {u"&atilde;", u"\u00E3"}, {u"&uuml;", u"\u00FC"}, {u"&ccedil;", u"\u00E7"},
+        {u"&Ccedil;", u"\u00C7"}, {u"&apos;", u"'"}};
+    auto trocarTudo = [](Texto t, const Texto& de, const Texto& para) {
+        Texto r;
+        for (std::size_t i = 0; i < t.size();) {
+            if (t.compare(i, de.size(), de) == 0) {
+                r += para;
+                i += de.size();
+            } else {
+                r += t[i++];
+            }
+        }
+        return r;
+    };
+    const Texto pedacos[] = {u"&amp;", u"&lt;", u"&gt;", u"&quot;", u"&#39;", u"&aacute;", u"&ccedil;",
+                             u"&Ccedil;", u"&apos;", u"&uuml;", u"&atilde;", u"&", u"amp;", u"lt;", u"&am",
+                             u"x", u"<a>", u" ", u";", u"&#231;"};
+    std::mt19937 aleatorio(11);
+    for (int caso = 0; caso < 3000; ++caso) {
+        Texto texto;
+        const int n = int(aleatorio() % 12);
+        for (int k = 0; k < n; ++k)
+            texto += pedacos[aleatorio() % std::size(pedacos)];
+        Texto esperado = texto;
+        // The table's other rows occur in no text here.
+        for (const auto& [de, para] : linhas)
+            esperado = trocarTudo(esperado, de, para);
+        Texto obtido = texto;
+        DecodificarEntidades(obtido);
+        ASSERT_EQ(ParaUtf8(obtido), ParaUtf8(esperado)) << ParaUtf8(texto);
     }
 }
