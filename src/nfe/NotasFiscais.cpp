@@ -6,11 +6,13 @@
 #include "util/Excecoes.h"
 #include "util/TextoXml.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <type_traits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,34 +173,67 @@ struct Fechamentos<char16_t> {
     static constexpr std::u16string_view NFe = u"</NFe>", nfeProc = u"</nfeProc>", procNFe = u"</procNFe>";
 };
 
-// Position (from 0) of the first `tag` at or after `desde`, remembered between calls:
-// the text only loses characters at its front, so an earlier answer stays right until
-// the front passes it.
+// Position (from 0) of the first of each closing tag (NFe, nfeProc, procNFe) at or after
+// `desde`, remembered between calls: the text only loses characters at its front, so an
+// earlier answer stays right until the front passes it. In a text of characters the first
+// two, when out of date, are looked for together, in one pass.
 template <class Char>
-class BuscaMemorizada {
+class FechamentosMemorizados {
 public:
-    BuscaMemorizada(std::basic_string_view<Char> texto, std::basic_string_view<Char> tag) : texto_(texto), tag_(tag)
-    {
-    }
-    std::size_t Primeira(std::size_t desde)
-    {
-        if (!valida_ || (posicao_ != npos && posicao_ < desde)) {
-            if constexpr (std::is_same_v<Char, char>) {
-                posicao_ = texto_.find(tag_, desde);
-            } else {
-                std::size_t p = Pos(tag_, texto_, desde + 1);
-                posicao_ = p == 0 ? npos : p - 1;
-            }
-            valida_ = true;
-        }
-        return posicao_;
-    }
+    enum Tag : std::size_t { NFe, nfeProc, procNFe };
     static constexpr std::size_t npos = std::size_t(-1);
 
+    explicit FechamentosMemorizados(std::basic_string_view<Char> texto) : texto_(texto) {}
+
+    std::size_t Primeira(Tag tag, std::size_t desde)
+    {
+        if (!Vencida(tag, desde))
+            return posicao_[tag];
+        if constexpr (std::is_same_v<Char, char>) {
+            posicao_[tag] = texto_.find(Tags()[tag], desde);
+        } else if (tag == procNFe) {
+            const std::size_t p = Pos(Tags()[tag], texto_, desde + 1);
+            posicao_[tag] = p == 0 ? npos : p - 1;
+        } else {
+            // "</NFe>" and "</nfeProc>" begin alike but for case.
+            std::array<bool, 2> falta{Vencida(NFe, desde), Vencida(nfeProc, desde)};
+            for (std::size_t k = 0; k < 2; ++k) {
+                if (falta[k]) {
+                    posicao_[k] = npos;
+                    valida_[k] = true;
+                }
+            }
+            for (std::size_t de = desde; falta[0] || falta[1];) {
+                std::size_t qual = 0;
+                const std::size_t p = PosDeUmDe(Tags().first(2), texto_, de + 1, qual);
+                if (p == 0)
+                    break;
+                if (falta[qual]) {
+                    posicao_[qual] = p - 1;
+                    falta[qual] = false;
+                }
+                de = p;
+            }
+        }
+        valida_[tag] = true;
+        return posicao_[tag];
+    }
+
 private:
-    std::basic_string_view<Char> texto_, tag_;
-    std::size_t posicao_ = npos;
-    bool valida_ = false;
+    static std::span<const std::basic_string_view<Char>, 3> Tags()
+    {
+        using F = Fechamentos<Char>;
+        static constexpr std::array<std::basic_string_view<Char>, 3> tags = {F::NFe, F::nfeProc, F::procNFe};
+        return tags;
+    }
+    bool Vencida(Tag tag, std::size_t desde) const
+    {
+        return !valida_[tag] || (posicao_[tag] != npos && posicao_[tag] < desde);
+    }
+
+    std::basic_string_view<Char> texto_;
+    std::array<std::size_t, 3> posicao_{npos, npos, npos};
+    std::array<bool, 3> valida_{};
 };
 
 } // namespace
@@ -207,25 +242,26 @@ template <class Char>
 bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Texto* dono)
 {
     // True when no document follows in the rest of the text.
-    auto LerSemCopia = [&](BuscaMemorizada<Char>& busca, std::size_t inicio, std::size_t fim) {
-        const std::size_t p = busca.Primeira(inicio);
-        return !AGerarNFe && (p == BuscaMemorizada<Char>::npos || p + Fechamentos<Char>::NFe.size() > fim);
-    };
     using F = Fechamentos<Char>;
-    constexpr std::size_t npos = BuscaMemorizada<Char>::npos;
-    BuscaMemorizada<Char> buscaNFe(R, F::NFe), buscaNfeProc(R, F::nfeProc), buscaProcNFe(R, F::procNFe);
+    using Busca = FechamentosMemorizados<Char>;
+    constexpr std::size_t npos = Busca::npos;
+    Busca busca(R);
+    auto LerSemCopia = [&](std::size_t inicio, std::size_t fim) {
+        const std::size_t p = busca.Primeira(Busca::NFe, inicio);
+        return !AGerarNFe && (p == npos || p + F::NFe.size() > fim);
+    };
 
     // R is the remaining text from `inicio` to `fim`: each cut moves `inicio` past the
     // piece and trims both ends.
     std::size_t inicio = 0;
     std::size_t fim = R.size();
     for (;;) {
-        std::size_t p = buscaNFe.Primeira(inicio);
+        std::size_t p = busca.Primeira(Busca::NFe, inicio);
         if (p == npos || p + F::NFe.size() > fim)
             break;
-        std::size_t e = buscaNfeProc.Primeira(inicio);
+        std::size_t e = busca.Primeira(Busca::nfeProc, inicio);
         if (e == npos || e + F::nfeProc.size() > fim)
-            e = buscaProcNFe.Primeira(inicio);
+            e = busca.Primeira(Busca::procNFe, inicio);
         if (e != npos && e + F::procNFe.size() > fim)
             e = npos;
 
@@ -240,7 +276,7 @@ bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Text
         NotaFiscal& nota = Add();
         if constexpr (std::is_same_v<Char, char>) {
             Texto texto = DecodificarAnsiBytes(peca);
-            if (LerSemCopia(buscaNFe, inicio, fim) && DaLeitura(R) && LiberarLeitura()) {
+            if (LerSemCopia(inicio, fim) && DaLeitura(R) && LiberarLeitura()) {
                 // The last document of a large file: its text now holds all that is left
                 // of the file's bytes, which are let go before it is read.
                 nota.LerXML(std::move(texto), nullptr, true);
@@ -248,7 +284,7 @@ bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Text
                 break;
             }
             nota.LerXML(std::move(texto), &peca, true);
-        } else if (dono != nullptr && peca.data() == dono->data() && LerSemCopia(buscaNFe, inicio, fim)) {
+        } else if (dono != nullptr && peca.data() == dono->data() && LerSemCopia(inicio, fim)) {
             // The only piece, from the text's start: the text itself becomes the document's.
             Texto texto = std::move(*dono);
             texto.resize(peca.size());

@@ -198,6 +198,21 @@ std::size_t Pos(TextoView sub, TextoView s, std::size_t desde)
     });
 }
 
+std::size_t PosDeUmDe(std::span<const TextoView> pecas, TextoView s, std::size_t desde, std::size_t& qual)
+{
+    if (pecas.empty() || desde == 0 || desde > s.size() || pecas.front().size() < 3)
+        return 0;
+    // The candidates are the places of the three characters all the pieces begin with.
+    return BuscarComFiltro(pecas.front().substr(0, 3), s, desde - 1, true, [&](std::size_t i) {
+        for (std::size_t k = 0; k < pecas.size(); ++k)
+            if (s.substr(i, pecas[k].size()) == pecas[k]) {
+                qual = k;
+                return true;
+            }
+        return false;
+    });
+}
+
 std::size_t PosSemCaixa(TextoView sub, TextoView s, std::size_t desde)
 {
     if (sub.empty() || desde == 0 || desde > s.size() || sub.size() > s.size())

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 
 namespace tallora {
@@ -23,6 +24,11 @@ std::size_t Pos(TextoView sub, TextoView s, std::size_t desde = 1);
 // The same, comparing ASCII letters without regard to case.
 std::size_t PosSemCaixa(TextoView sub, TextoView s, std::size_t desde = 1);
 inline bool Contem(TextoView s, TextoView sub) { return Pos(sub, s) != 0; }
+// The same for several pieces at once, all beginning with the same three characters but
+// for the case of ASCII letters: the first place where one of them stands (compared
+// exactly), and which one in `qual`. One pass finds what a Pos of each would, in the
+// order they stand.
+std::size_t PosDeUmDe(std::span<const TextoView> pecas, TextoView s, std::size_t desde, std::size_t& qual);
 
 // Every character whose code is 32 or lower counts as blank for trimming; raw bytes
 // trim the same way before they are decoded.

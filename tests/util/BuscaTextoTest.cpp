@@ -57,3 +57,36 @@ TEST(BuscaTexto, FindsWhatACharacterByCharacterSearchFinds)
     }
     PermitirBuscasLargas(true);
 }
+
+TEST(BuscaTexto, FindsTheFirstOfSeveralPiecesAsASearchForEachDoes)
+{
+    std::mt19937 g(5);
+    for (bool largas : {true, false}) {
+        PermitirBuscasLargas(largas);
+        for (int caso = 0; caso < 3000; ++caso) {
+            const Texto s = Aleatorio(g, g() % 70);
+            // Pieces that begin alike but for the case of their third character.
+            const Texto comum = u"<" + Aleatorio(g, 1);
+            Texto pecas[3];
+            for (Texto& peca : pecas)
+                peca = comum + (g() % 2 ? u"a" : u"A") + Aleatorio(g, g() % 3);
+            const TextoView vistas[3] = {pecas[0], pecas[1], pecas[2]};
+            const std::size_t desde = 1 + g() % (s.size() + 1);
+            std::size_t esperado = 0, esperadoQual = 0;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::size_t p = PosSimples(pecas[k], s, desde, false);
+                if (p != 0 && (esperado == 0 || p < esperado)) {
+                    esperado = p;
+                    esperadoQual = k;
+                }
+            }
+            std::size_t qual = 99;
+            const std::size_t obtido = PosDeUmDe(vistas, s, desde, qual);
+            ASSERT_EQ(obtido, esperado) << ParaUtf8(s) << " from " << desde << " wide " << largas;
+            // Where two pieces stand at one place, the first listed is the one found.
+            if (esperado != 0)
+                ASSERT_EQ(qual, esperadoQual) << ParaUtf8(s) << " from " << desde << " wide " << largas;
+        }
+    }
+    PermitirBuscasLargas(true);
+}
