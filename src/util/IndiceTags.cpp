@@ -228,6 +228,10 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
     lidas.clear();
     chaves.clear();
     abertos.clear();
+    // Documents hold about a tag for every eleven characters: room for one every ten
+    // spares a new index the copies of growing by doubling.
+    lidas.reserve(texto.size() / 10);
+    chaves.reserve(texto.size() / 10);
     // The names of the last text are not this one's to compare against.
     rascunho.recentes.fill(Rascunho::Recente{});
     if (rascunho.serie != dicionario.Serie()) {
