@@ -79,26 +79,35 @@ struct DecimalLido {
 
 bool LerDecimalSimples(TextoView texto, DecimalLido& lido)
 {
-    std::size_t i = 0;
-    const std::size_t n = texto.size();
-    lido.negativo = i < n && texto[i] == u'-';
-    if (i < n && (texto[i] == u'+' || texto[i] == u'-'))
-        ++i;
-    for (; i < n; ++i) {
-        const char16_t c = texto[i];
-        if (c >= u'0' && c <= u'9') {
-            if (++lido.digitos > 19)
-                return false;
-            lido.mantissa = lido.mantissa * 10 + (c - u'0');
-            if (lido.decimais >= 0)
-                ++lido.decimais;
-        } else if ((c == u'.' || c == u',') && lido.decimais < 0) {
-            lido.decimais = 0;
-        } else {
+    const char16_t* p = texto.data();
+    const char16_t* const fim = p + texto.size();
+    lido.negativo = p < fim && *p == u'-';
+    if (p < fim && (*p == u'+' || *p == u'-'))
+        ++p;
+    // Nineteen digits and a separator at most: a longer text has too many digits, or
+    // more than one character that is not a digit.
+    if (fim - p > 20)
+        return false;
+    std::uint64_t mantissa = 0;
+    auto digitos = [&] {
+        const char16_t* inicio = p;
+        for (; p < fim && unsigned(*p - u'0') < 10; ++p)
+            mantissa = mantissa * 10 + unsigned(*p - u'0');
+        return int(p - inicio);
+    };
+    lido.digitos = digitos();
+    lido.decimais = -1;
+    if (p < fim) {
+        if (*p != u'.' && *p != u',')
             return false;
-        }
+        ++p;
+        lido.decimais = digitos();
+        lido.digitos += lido.decimais;
+        if (p < fim)
+            return false;
     }
-    return lido.digitos > 0;
+    lido.mantissa = mantissa;
+    return lido.digitos > 0 && lido.digitos <= 19;
 }
 
 // The usual amount, whose digits make an integer below 2^53 with at most 22 decimals:
