@@ -219,9 +219,11 @@ void DecodificarEntidades(Texto& t)
     std::vector<std::size_t> ampersands, seguintes;
     for (std::size_t p = AcharCaractere(t, u'&'); p != TextoView::npos; p = AcharCaractere(t, u'&', p + 1))
         ampersands.push_back(p);
-    for (const auto& [entidade, caractere] : kEntidades) {
+    for (const auto& linha : kEntidades) {
         if (ampersands.empty())
             return;
+        // Plain names: a lambda may not capture structured bindings in every compiler.
+        const TextoView entidade = linha.first, caractere = linha.second;
         const std::size_t m = entidade.size();
         auto ocorreEm = [&](std::size_t p) { return TextoView(t).substr(p, m) == entidade; };
         const auto primeira = std::find_if(ampersands.begin(), ampersands.end(), ocorreEm);
