@@ -386,8 +386,9 @@ TEST(GarbledDocuments, ReadOrFailWithAMessage)
         }
         EXPECT_EQ(falha, c.falha) << c.arquivo;
         EXPECT_EQ(componente.NotasFiscais().Count(), c.documentos) << c.arquivo;
-        if (c.itens >= 0 && componente.NotasFiscais().Count() > 0)
+        if (c.itens >= 0 && componente.NotasFiscais().Count() > 0) {
             EXPECT_EQ(componente.NotasFiscais().Items(0).NFe().Det.Count(), std::size_t(c.itens)) << c.arquivo;
+        }
     }
     for (const auto& entrada : std::filesystem::directory_iterator(pasta))
         EXPECT_TRUE(listados.count(entrada.path().filename().string())) << entrada.path() << " has no case";

@@ -50,8 +50,9 @@ std::vector<Texto> Cortar(const Texto& r)
     std::basic_string_view<Char> item;
     while (corte.Proximo(item)) {
         // An item said to lie in the text is that piece of it.
-        if (corte.Posicao() != TextoView::npos)
+        if (corte.Posicao() != TextoView::npos) {
             EXPECT_EQ(std::basic_string_view<Char>(texto).substr(corte.Posicao(), item.size()), item);
+        }
         itens.emplace_back(item.begin(), item.end());
     }
     return itens;
@@ -110,8 +111,9 @@ TEST(CorteDeItens, PiecesOfTheItemsTextAreFoundInTheDocumentUnlessACrLfWasRemove
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(itens.NoDocumento(c.inicio, c.tamanho), c.noDocumento) << c.inicio;
-        if (c.noDocumento != TextoView::npos)
+        if (c.noDocumento != TextoView::npos) {
             EXPECT_EQ(TextoView(documento).substr(c.noDocumento, c.tamanho), TextoView(texto).substr(c.inicio, c.tamanho));
+        }
     }
 }
 
