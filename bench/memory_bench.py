@@ -4,7 +4,8 @@
     python3 bench/memory_bench.py [PROGRAM] [--size MB]
 
 Writes hostile_bench.py's shapes many-documents (documents one after the other) and
-many-det (one document of many items) at SIZE MB (default 200) and measures the peak
+many-det (one document of many small items), and many-full-det (one document of items
+like the generated corpus's), at SIZE MB (default 200) and measures the peak
 resident memory of `PROGRAM show FILE` with GNU time (`/usr/bin/time -v`); the target is a
 peak under 4 times the file's size. Then a folder of 2 and one of 8 files of many-det at
 SIZE/10 MB each under `PROGRAM tally FOLDER`: one run's memory must not grow with the
@@ -22,6 +23,29 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import hostile_bench  # noqa: E402
+
+
+# An item as the generated corpus writes them (about 780 characters): a product with its
+# codes, quantities and amounts, ICMS, PIS and COFINS. The benchmark's own many-det items
+# (165 characters) cost far more model than text; these show an everyday document.
+FULL_ITEM = (
+    '<det nItem="{n}"><prod><cProd>6001</cProd><cEAN>7890070420074</cEAN>'
+    "<xProd>JOGO DE TOALHAS DE BANHO 4 PE\u00c7AS</xProd><NCM>63026000</NCM><CFOP>5102</CFOP>"
+    "<uCom>JG</uCom><qCom>6.0000</qCom><vUnCom>89.9000000000</vUnCom><vProd>539.40</vProd>"
+    "<cEANTrib>7890070420074</cEANTrib><uTrib>JG</uTrib><qTrib>6.0000</qTrib>"
+    "<vUnTrib>89.9000000000</vUnTrib><vFrete>5.45</vFrete><indTot>1</indTot></prod>"
+    "<imposto><vTotTrib>98.93</vTotTrib><ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC>"
+    "<vBC>544.85</vBC><pICMS>18.0000</pICMS><vICMS>98.07</vICMS></ICMS00></ICMS>"
+    "<PIS><PISAliq><CST>01</CST><vBC>539.40</vBC><pPIS>1.6500</pPIS><vPIS>8.90</vPIS></PISAliq></PIS>"
+    "<COFINS><COFINSAliq><CST>01</CST><vBC>539.40</vBC><pCOFINS>7.6000</pCOFINS>"
+    "<vCOFINS>40.99</vCOFINS></COFINSAliq></COFINS></imposto></det>")
+
+
+def shape(name: str, size: int) -> str:
+    if name == "many-full-det":
+        count = max(1, size // len(FULL_ITEM.format(n=1000)))
+        return hostile_bench.document(items="".join(FULL_ITEM.format(n=n) for n in range(1, count + 1)))
+    return hostile_bench.shape(name, size)
 
 
 def peak_kb(command: list[str]) -> tuple[int, str]:
@@ -43,9 +67,9 @@ def main(argv: list[str]) -> int:
     failed = False
     with tempfile.TemporaryDirectory() as work:
         print(f"{'show':18} {'file MB':>8} {'peak MB':>8} {'peak/size':>9} {'time':>8}")
-        for name in ("many-documents", "many-det"):
+        for name in ("many-documents", "many-det", "many-full-det"):
             file = Path(work) / f"{name}.xml"
-            file.write_text(hostile_bench.shape(name, size_mb << 20), encoding="utf-8")
+            file.write_text(shape(name, size_mb << 20), encoding="utf-8")
             size = file.stat().st_size
             peak, elapsed = peak_kb([program, "show", str(file)])
             ratio = peak * 1024 / size
