@@ -42,7 +42,8 @@ void LerItensCortados(ContextoLeitura& ctx, TDetCollection& det, const TextoDeIt
         inicio += ctx.aspas;
         inicio += DeUtf8(std::to_string(numero));
         inicio += ctx.aspas;
-        const bool achado = !leitor.rExtrai(1, inicio, u"det").empty();
+        static const TNomeTag kDet = TagDoModelo(u"det");
+        const bool achado = !leitor.rExtrai(1, inicio, kDet).empty();
         TDetCollectionItem& novo = det.Add();
         novo.Prod.nItem = static_cast<std::int32_t>(det.Count());
         if (achado)
@@ -120,14 +121,16 @@ void CSTPorSubgrupo(ContextoLeitura& ctx, SobDemanda<TICMS>& grupo, bool present
     if (!presente)
         return;
     TICMS& icms = *grupo;
+    // Resolved once: this runs for every item.
+    static const TNomeTag kICMSPart = TagDoModelo(u"ICMSPart"), kICMSST = TagDoModelo(u"ICMSST");
     // The sub-groups lie inside ICMS, two levels below imposto.
     const int nivel = ctx.nivel + 2;
-    if (!ctx.leitor.rExtrai(nivel, u"ICMSPart").empty()) {
+    if (!ctx.leitor.rExtrai(nivel, kICMSPart).empty()) {
         if (icms.CST == cst10)
             icms.CST = cstPart10;
         else if (icms.CST == cst90)
             icms.CST = cstPart90;
-    } else if (!ctx.leitor.rExtrai(nivel, u"ICMSST").empty()) {
+    } else if (!ctx.leitor.rExtrai(nivel, kICMSST).empty()) {
         if (icms.CST == cst41)
             icms.CST = cstRep41;
         else if (icms.CST == cst60)
@@ -142,9 +145,11 @@ void CSTDoIPI(ContextoLeitura& ctx, SobDemanda<TIPI>& grupo, bool presente)
     TIPI& ipi = *grupo;
     ipi.CST = ctx.nfe.Ide.tpNF == tnEntrada ? ipi53 : ipi03;
     // Both sub-groups are searched beside IPI, in imposto; the later one found wins.
-    for (TextoView subgrupo : {TextoView(u"IPITrib"), TextoView(u"IPINT")})
+    static const TNomeTag kSubgrupos[] = {TagDoModelo(u"IPITrib"), TagDoModelo(u"IPINT")};
+    static const TNomeTag kCST = TagDoModelo(u"CST");
+    for (const TNomeTag& subgrupo : kSubgrupos)
         if (!ctx.leitor.rExtrai(ctx.nivel + 1, subgrupo).empty())
-            ipi.CST = CodigoPara<TpcnCstIpi>(ctx.leitor.rCampo(tcStr, u"CST").ComoTexto());
+            ipi.CST = CodigoPara<TpcnCstIpi>(ctx.leitor.rCampo(tcStr, kCST).ComoTexto());
 }
 
 } // namespace tallora
