@@ -15,6 +15,7 @@
 #include "model/DicionarioModelo.h"
 #include "util/Conversao.h"
 #include "util/Leitor.h"
+#include "util/TextoXml.h"
 
 namespace tallora {
 
@@ -112,8 +113,6 @@ M ValorVazio(TpcnTipoCampo tipo, TextoView tag)
     Atribuir(ConverterConteudo(tipo, tag, {}), m);
     return m;
 }
-
-inline bool SemReferencias(TextoView conteudo) { return AcharCaractere(conteudo, u'&') == TextoView::npos; }
 
 // An integer field's usual content: one to nine digits and nothing else, which the
 // integer conversion reads as their value.

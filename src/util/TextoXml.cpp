@@ -258,7 +258,7 @@ void DecodificarEntidades(Texto& t)
 
 Texto DecodificarValorXml(TextoView entrada)
 {
-    if (AcharCaractere(entrada, u'&') == TextoView::npos)
+    if (SemReferencias(entrada))
         return Texto(Aparar(entrada));
     Texto t(entrada);
     t = TrocarSeContem(t, u"&amp;", u"&");

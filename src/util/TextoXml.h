@@ -41,5 +41,8 @@ Texto ConverterEntidades(std::string_view bytes, bool decodificar, bool utf8);
 void DecodificarEntidades(Texto& texto);
 // Raises EConvertError for a malformed hexadecimal character reference.
 Texto DecodificarValorXml(TextoView texto);
+// Whether a value holds no entity reference (no '&'): DecodificarValorXml then gives the
+// value trimmed, as it stands.
+inline bool SemReferencias(TextoView valor) { return AcharCaractere(valor, u'&') == TextoView::npos; }
 
 } // namespace tallora
