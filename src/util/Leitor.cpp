@@ -301,7 +301,7 @@ const TLeitor::Janela& TLeitor::Acima(int nivel) const
 
 std::size_t TLeitor::AposFechamento(const Janela& pai, std::size_t inicio, const TNomeTag& F) const
 {
-    const std::size_t p = Primeira(pai, inicio, pai.fim, Busca{F, true, u'>', false});
+    const std::size_t p = Buscar(pai, inicio, pai.fim, Busca{F, true, u'>', false});
     return p != npos ? p + F.texto.size() + 3 : std::min(pai.fim, inicio + F.texto.size() + 2);
 }
 
@@ -346,25 +346,25 @@ TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const
         return {};
 
     // Bounded by the next closing tag and the character after it.
-    std::size_t a = Primeira(pai, inicio, fim, fechamento);
+    std::size_t a = Buscar(pai, inicio, fim, fechamento);
     if (a == npos)
-        a = Primeira(pai, inicio, fim, fechamentoPrefixado);
+        a = Buscar(pai, inicio, fim, fechamentoPrefixado);
     fim = std::min(fim, a != npos ? a + L + 4 : inicio + L + 3);
 
-    std::size_t o = Primeira(pai, inicio, fim, Busca{T, false, u'>', false});
+    std::size_t o = Buscar(pai, inicio, fim, Busca{T, false, u'>', false});
     if (o == npos)
-        o = Primeira(pai, inicio, fim, Busca{T, false, u' ', false});
+        o = Buscar(pai, inicio, fim, Busca{T, false, u' ', false});
     if (o == npos)
-        o = Primeira(pai, inicio, fim, Busca{T, false, u':', false});
+        o = Buscar(pai, inicio, fim, Busca{T, false, u':', false});
     if (o == npos)
         return {};
 
     inicio = o;
     // The closing tag found from the start serves when the opening tag comes before it:
     // nothing else can be found first from there in the window it bounds.
-    std::size_t b = a != npos && o <= a ? a : Primeira(pai, inicio, fim, fechamento);
+    std::size_t b = a != npos && o <= a ? a : Buscar(pai, inicio, fim, fechamento);
     if (b == npos)
-        b = Primeira(pai, inicio, fim, fechamentoPrefixado);
+        b = Buscar(pai, inicio, fim, fechamentoPrefixado);
     fim = std::min(fim, b != npos ? b + L + 3 : inicio + L + 2);
     const TextoView texto = pai.texto->texto;
     while (fim > inicio && EhBranco(texto[fim - 1]))
@@ -373,6 +373,97 @@ TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const
     FNivel[std::size_t(nivel)].Mirar(pai.texto, inicio, fim);
     FGrupo.Mirar(pai.texto, inicio, fim);
     return FGrupo.Ver();
+}
+
+bool TLeitor::Seguir(const TabelaDeTags& t, std::uint32_t chave, std::size_t desde, char16_t depois, TagId exato,
+                     std::size_t& posicao)
+{
+    posicao = npos;
+    if (t.marca[chave] != t.geracao)
+        return true;
+    // A name seldom stands more than a couple of times in an item before the group
+    // searched: past a few, a search of the name's list is quicker.
+    constexpr int kPassos = 4;
+    std::uint32_t i = t.primeira[chave];
+    for (int passo = 0; passo < kPassos; ++passo) {
+        const OcorrenciaTag& o = t.tags[i];
+        if (o.posicao >= desde && o.depois == depois && (exato == kTagDesconhecida || o.exato == exato)) {
+            posicao = o.posicao;
+            return true;
+        }
+        i = t.proxima[i - t.base];
+        if (i == TabelaDeTags::kNenhuma)
+            return true;
+    }
+    return false;
+}
+
+void TLeitor::ConstruirTabela(TabelaDeTags& t, TextoIndexado& texto, std::size_t inicio, std::size_t fim) const
+{
+    const TIndiceTags& indice = texto.Indice(*FDicionario);
+    t.texto = &texto;
+    t.serie = texto.serie;
+    t.inicio = inicio;
+    t.fim = fim;
+    const std::size_t chaves = FDicionario->QuantosDobrados() * 2;
+    if (t.marca.size() != chaves) {
+        t.marca.assign(chaves, 0);
+        t.primeira.assign(chaves, 0);
+        t.geracao = 0;
+    }
+    if (++t.geracao == 0) {
+        std::fill(t.marca.begin(), t.marca.end(), 0);
+        t.geracao = 1;
+    }
+    const auto tags = indice.PorPosicao();
+    const auto chavesDasTags = indice.ChavesPorPosicao();
+    t.tags = tags.data();
+    t.dica = indice.PrimeiraPorPosicao(inicio, t.dica);
+    t.base = t.dica;
+    const std::size_t ate = indice.PrimeiraPorPosicao(fim, t.base);
+    t.proxima.resize(ate - t.base);
+    // From the last tag back: each one's next of its name is the first seen so far.
+    const std::uint32_t geracao = t.geracao;
+    std::uint32_t* marca = t.marca.data();
+    std::uint32_t* primeira = t.primeira.data();
+    std::uint32_t* proxima = t.proxima.data();
+    for (std::size_t i = ate; i-- > t.base;) {
+        const std::uint32_t chave = chavesDasTags[i];
+        proxima[i - t.base] = marca[chave] == geracao ? primeira[chave] : TabelaDeTags::kNenhuma;
+        marca[chave] = geracao;
+        primeira[chave] = std::uint32_t(i);
+    }
+    t.buscas = 0;
+    t.pronta = true;
+}
+
+const TLeitor::TabelaDeTags* TLeitor::TabelaPara(const TextoIndexado* texto, std::size_t inicio, std::size_t fim) const
+{
+    if (FTabela.Cobre(texto, inicio, fim))
+        return &FTabela;
+    TextoIndexado* todo = FTodo.texto.get();
+    if (texto != todo || inicio < FTodo.inicio || fim > FTodo.fim ||
+        (FTodo.inicio == 0 && FTodo.fim == todo->texto.size()))
+        return nullptr;
+    ConstruirTabela(FTabela, *todo, FTodo.inicio, FTodo.fim);
+    return &FTabela;
+}
+
+std::size_t TLeitor::Buscar(const Janela& janela, std::size_t inicio, std::size_t fim, const Busca& busca) const
+{
+    const TNomeTag& tag = busca.tag;
+    if (inicio < fim && janela.texto && tag.Simples() && tag.dobrado != kTagDesconhecida &&
+        tag.dicionario == FDicionario && (busca.semCaixa || tag.exato != kTagDesconhecida)) {
+        const TabelaDeTags* t = TabelaPara(janela.texto.get(), inicio, fim);
+        const std::uint32_t chave = std::uint32_t(tag.dobrado) * 2 + (busca.fechamento ? 1 : 0);
+        std::size_t p;
+        if (t != nullptr &&
+            Seguir(*t, chave, inicio, busca.depois, busca.semCaixa ? kTagDesconhecida : tag.exato, p)) {
+            const std::size_t tamanho = (busca.fechamento ? 2 : 1) + tag.texto.size() + 1;
+            return p != npos && p + tamanho <= fim ? p : npos;
+        }
+    }
+    return Primeira(janela, inicio, fim, busca);
 }
 
 std::size_t TLeitor::PrimeiraNoGrupoSemTabela(const TNomeTag& N, bool fechamento) const
@@ -384,7 +475,15 @@ std::size_t TLeitor::PrimeiraNoGrupoSemTabela(const TNomeTag& N, bool fechamento
     if (!tabelavel)
         return Primeira(FGrupo, inicioG, fimG, Busca{N, fechamento, u'>', true});
 
-    TabelaDoGrupo& t = FTabela;
+    const std::uint32_t chave = std::uint32_t(N.dobrado) * 2 + (fechamento ? 1 : 0);
+    std::size_t p;
+    // A table that describes the group, or the item's table, answers unless the tag lies
+    // too far along in it.
+    if (const TabelaDeTags* tabela = TabelaPara(texto, inicioG, fimG))
+        if (Seguir(*tabela, chave, inicioG, u'>', kTagDesconhecida, p))
+            return DentroDoGrupo(p, N, fechamento);
+
+    TabelaDeTags& t = FTabela;
     if (t.texto != texto || t.serie != texto->serie || t.inicio != inicioG || t.fim != fimG) {
         t.texto = texto;
         t.serie = texto->serie;
@@ -393,37 +492,14 @@ std::size_t TLeitor::PrimeiraNoGrupoSemTabela(const TNomeTag& N, bool fechamento
         t.buscas = 0;
         t.pronta = false;
     }
-    if (!t.pronta) {
-        // A search costs about as much as passing a few tags: the table pays once the
-        // group has been searched about once for every hundred characters of it.
-        if (++t.buscas * 128 < fimG - inicioG)
-            return Primeira(FGrupo, inicioG, fimG, Busca{N, fechamento, u'>', true});
-        const TIndiceTags& indice = texto->Indice(*FDicionario);
-        const std::size_t chaves = FDicionario->QuantosDobrados() * 2;
-        if (t.marca.size() != chaves) {
-            t.marca.assign(chaves, 0);
-            t.posicao.assign(chaves, 0);
-            t.geracao = 0;
-        }
-        if (++t.geracao == 0) {
-            std::fill(t.marca.begin(), t.marca.end(), 0);
-            t.geracao = 1;
-        }
-        const auto tags = indice.PorPosicao();
-        const auto chavesDasTags = indice.ChavesPorPosicao();
-        t.dica = indice.PrimeiraPorPosicao(inicioG, t.dica);
-        for (std::size_t i = t.dica; i < tags.size() && tags[i].posicao < fimG; ++i) {
-            if (tags[i].depois != u'>')
-                continue;
-            const std::uint32_t chave = chavesDasTags[i];
-            if (t.marca[chave] != t.geracao) {
-                t.marca[chave] = t.geracao;
-                t.posicao[chave] = tags[i].posicao;
-            }
-        }
-        t.pronta = true;
-    }
-    return NaTabela(N, fechamento);
+    // A search costs about as much as passing a few tags: the table pays once the group
+    // has been searched about once for every hundred characters of it.
+    if (t.pronta || ++t.buscas * 128 < fimG - inicioG)
+        return Primeira(FGrupo, inicioG, fimG, Busca{N, fechamento, u'>', true});
+    ConstruirTabela(t, *texto, inicioG, fimG);
+    // The group's own table finds the tag at its first step.
+    Seguir(t, chave, inicioG, u'>', kTagDesconhecida, p);
+    return DentroDoGrupo(p, N, fechamento);
 }
 
 TextoView TLeitor::Conteudo(const TNomeTag& TAG, const TNomeTag& TAGparada) const

@@ -180,45 +180,75 @@ private:
     TTrecho Extrair(int nivel, const Janela& pai, std::size_t inicio, const TNomeTag& T, const TNomeTag& F);
     // Position of the first occurrence wholly inside the window, or npos.
     std::size_t Primeira(const Janela& janela, std::size_t inicio, std::size_t fim, const Busca& busca) const;
+    // The first "<N" (or "</N") of every known name in a window of the text, each linked
+    // to the next one of its name: built in one pass over the window's tags, it answers
+    // the searches of every window inside it, the groups a group holds included, with a
+    // look-up and a few steps instead of a search. It is built for a group searched
+    // often enough to pay for the pass, or for the whole text when that is a piece of a
+    // text (an item), where it serves every search made in the item.
+    struct TabelaDeTags {
+        const TextoIndexado* texto = nullptr;
+        std::uint64_t serie = 0;
+        std::size_t inicio = 0, fim = 0;
+        std::size_t buscas = 0;   // made in the window so far, before the table was built
+        std::size_t dica = 0;     // where the last window's tags began in the text's list
+        bool pronta = false;
+        std::uint32_t geracao = 0;
+        const OcorrenciaTag* tags = nullptr; // the text's tags in text order
+        std::size_t base = 0;                // the index there of the window's first tag
+        // By key (folded id * 2 + closing): the marked keys' first tag in the window.
+        std::vector<std::uint32_t> marca, primeira;
+        // By tag of the window, from `base`: the next tag of its key in the window.
+        std::vector<std::uint32_t> proxima;
+        static constexpr std::uint32_t kNenhuma = ~std::uint32_t(0);
+
+        // Whether the table describes the text `t` as it stands over [i, f).
+        bool Cobre(const TextoIndexado* t, std::size_t i, std::size_t f) const
+        {
+            return pronta && texto == t && inicio <= i && f <= fim && serie == t->serie;
+        }
+    };
     // What Primeira(FGrupo, ..., Busca{N, fechamento, '>', true}) gives over the whole
     // current group: the first "<N>" (or "</N>") in it without regard to case.
     std::size_t PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const
     {
-        // Inline for the usual case, a group whose table is built: most of a group's
-        // fields are looked up there.
-        const TabelaDoGrupo& t = FTabela;
-        if (t.pronta && t.texto == FGrupo.texto.get() && t.inicio == FGrupo.inicio && t.fim == FGrupo.fim &&
-            t.serie == t.texto->serie && N.Simples() && N.dobrado != kTagDesconhecida && N.dicionario == FDicionario)
-            return NaTabela(N, fechamento);
+        // Inline for the usual case, a group that a table describes and whose first tag
+        // of the name in the table is the one wanted: most of a group's fields.
+        if (N.Simples() && N.dobrado != kTagDesconhecida && N.dicionario == FDicionario) {
+            const TabelaDeTags& t = FTabela;
+            if (t.Cobre(FGrupo.texto.get(), FGrupo.inicio, FGrupo.fim)) {
+                const std::uint32_t chave = std::uint32_t(N.dobrado) * 2 + (fechamento ? 1 : 0);
+                if (t.marca[chave] != t.geracao)
+                    return npos;
+                const OcorrenciaTag& o = t.tags[t.primeira[chave]];
+                if (o.posicao >= FGrupo.inicio && o.depois == u'>')
+                    return DentroDoGrupo(o.posicao, N, fechamento);
+            }
+        }
         return PrimeiraNoGrupoSemTabela(N, fechamento);
+    }
+    // The tag <N> (or </N>) at `p` when it is wholly inside the current group, '>' included.
+    std::size_t DentroDoGrupo(std::size_t p, const TNomeTag& N, bool fechamento) const
+    {
+        return p != npos && p + (fechamento ? 2 : 1) + N.texto.size() + 1 <= FGrupo.fim ? p : npos;
     }
     std::size_t PrimeiraNoGrupoSemTabela(const TNomeTag& N, bool fechamento) const;
     // The content of the element whose opening tag <N> stands at `abertura` of the group.
     TextoView ConteudoDesde(const TNomeTag& N, std::size_t abertura) const;
-    std::size_t NaTabela(const TNomeTag& N, bool fechamento) const
-    {
-        const TabelaDoGrupo& t = FTabela;
-        const std::uint32_t chave = std::uint32_t(N.dobrado) * 2 + (fechamento ? 1 : 0);
-        if (t.marca[chave] != t.geracao)
-            return npos;
-        // Wholly inside the group, '>' included; a later one could not be.
-        const std::size_t p = t.posicao[chave];
-        return p + (fechamento ? 2 : 1) + N.texto.size() + 1 <= t.fim ? p : npos;
-    }
-    // The first "<N>" and "</N>" of every known name in the current group, from one pass
-    // over its tags: a group's fields are read one after the other, and each then costs
-    // a look-up instead of searches. Built once a group has been searched often enough to
-    // pay for the pass.
-    struct TabelaDoGrupo {
-        const TextoIndexado* texto = nullptr;
-        std::uint64_t serie = 0;
-        std::size_t inicio = 0, fim = 0;
-        std::size_t buscas = 0;   // made in the group so far
-        std::size_t dica = 0;     // where the last group's tags began in the text's list
-        bool pronta = false;
-        std::uint32_t geracao = 0;
-        std::vector<std::uint32_t> marca, posicao; // by key: folded id * 2 + closing
-    };
+    // The first tag of key `chave` at or after `desde` in the table's window, followed by
+    // `depois` and written as `exato` (in any spelling for kTagDesconhecida): true with
+    // its position, npos when the window has none; false when it lies more than a few
+    // tags of the name further on, which a search finds sooner.
+    static bool Seguir(const TabelaDeTags& t, std::uint32_t chave, std::size_t desde, char16_t depois, TagId exato,
+                       std::size_t& posicao);
+    // Builds `t` for the window [inicio, fim) of `texto`.
+    void ConstruirTabela(TabelaDeTags& t, TextoIndexado& texto, std::size_t inicio, std::size_t fim) const;
+    // The table for a window of the text: the one built, when it describes the window;
+    // else the whole text's, built now, when the whole text is a piece of its text and
+    // holds the window; else none.
+    const TabelaDeTags* TabelaPara(const TextoIndexado* texto, std::size_t inicio, std::size_t fim) const;
+    // Primeira, answered by a table when one describes the window.
+    std::size_t Buscar(const Janela& janela, std::size_t inicio, std::size_t fim, const Busca& busca) const;
     // The tag resolved in the reader's dictionary.
     TNomeTag Resolver(const TNomeTag& tag) const
     {
@@ -231,7 +261,7 @@ private:
     Janela FGrupo;
     // Levels 1 to 10; level 0 is always the whole text.
     std::array<Janela, 11> FNivel;
-    mutable TabelaDoGrupo FTabela;
+    mutable TabelaDeTags FTabela;
 };
 
 class TLeitor::TArquivoGuardado {

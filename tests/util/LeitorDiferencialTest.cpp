@@ -264,3 +264,47 @@ TEST(TagIndex, ResolvesNamesInTheDictionaryItIsBuiltWithWhateverWasBuiltBefore)
         }
     }
 }
+
+// A table of a text's tags (an item's, or a group's) answers a search in a window inside
+// it by walking from the first tag of the name to the first one in the window: past a
+// few, it leaves the search to the index. Both ways must give the plain scans' answers,
+// however many tags of the name stand before the window.
+TEST(TagIndex, FindsATagPastManyOfItsNameBeforeTheWindowAsThePlainScansDo)
+{
+    const TDicionarioTags dicionario({u"x", u"g", u"h", u"a"});
+    for (int antes = 0; antes <= 9; ++antes) {
+        // `antes` elements <a> and <g> before the group read; the piece is the whole of
+        // it, as an item is, or a group searched often enough for a table of its own.
+        Texto corpo;
+        for (int i = 0; i < antes; ++i)
+            corpo += u"<a>" + DeUtf8(std::to_string(i)) + u"</a><g>" + DeUtf8(std::to_string(i)) + u"</g>";
+        corpo += u"<h><g><a>lido</a></g><a>depois</a></h>";
+        const Texto documento = u"<x>" + corpo + u"</x>";
+        const Texto texto = u"<nfe>" + documento + u"<x><a>fora</a></x></nfe>";
+        for (bool peca : {true, false}) {
+            TLeitor leitor;
+            leitor.Dicionario(dicionario);
+            referencia::TLeitorReferencia ref;
+            leitor.Arquivo(texto);
+            ref.Arquivo(texto);
+            if (peca) {
+                const std::size_t inicio = texto.find(u"<x>");
+                leitor.Arquivo(leitor.GuardarArquivo(), inicio, documento.size());
+                ref.Arquivo(documento);
+            } else {
+                // A group searched many times gets a table of its own.
+                ASSERT_EQ(leitor.rExtrai(1, u"x"), ref.rExtrai(1, u"x"));
+                for (int i = 0; i < 64; ++i)
+                    ASSERT_EQ(leitor.Conteudo(dicionario.Nome(u"a")), ref.Conteudo(u"a"));
+            }
+            const std::string onde = "with " + std::to_string(antes) + (peca ? " in a piece" : " in a group");
+            const int acima = peca ? 0 : 1;
+            ASSERT_EQ(leitor.rExtrai(acima + 1, dicionario.Nome(u"h")), ref.rExtrai(acima + 1, u"h")) << onde;
+            ASSERT_EQ(leitor.rExtrai(acima + 2, dicionario.Nome(u"g")), ref.rExtrai(acima + 2, u"g")) << onde;
+            EXPECT_EQ(leitor.Conteudo(dicionario.Nome(u"a")), ref.Conteudo(u"a")) << onde;
+            EXPECT_EQ(ParaUtf8(leitor.Grupo()), ParaUtf8(ref.Grupo())) << onde;
+            ASSERT_EQ(leitor.rExtrai(acima + 1, dicionario.Nome(u"h")), ref.rExtrai(acima + 1, u"h")) << onde;
+            EXPECT_EQ(leitor.Conteudo(dicionario.Nome(u"a")), ref.Conteudo(u"a")) << onde;
+        }
+    }
+}
