@@ -90,6 +90,15 @@ void AtribuirVazio(M& membro, const M& vazio)
 {
     membro = vazio;
 }
+// A text's empty value is the empty text, for every kind a text row has: most of the
+// text rows of a group are missing, and clearing costs less than a copy.
+inline void AtribuirVazio(Texto& membro, const Texto& vazio)
+{
+    if (vazio.empty())
+        membro.clear();
+    else
+        membro = vazio;
+}
 // A member held on demand is not created for an empty value.
 template <class G>
 void AtribuirVazio(SobDemanda<G>& membro, const SobDemanda<G>& vazio)

@@ -208,7 +208,7 @@ struct Rascunho {
         std::uint64_t chave = 0;
         TagId exato = kTagDesconhecida, dobrado = kTagDesconhecida;
     };
-    static constexpr unsigned kBitsCurtas = 9;
+    static constexpr unsigned kBitsCurtas = 11;
     std::array<Curta, std::size_t(1) << kBitsCurtas> curtas;
     std::uint64_t serie = 0;
 };

@@ -184,6 +184,7 @@ void TLeitor::Arquivo(Texto texto, bool sobreviveAnsi)
         arquivo->texto = std::move(texto);
     }
     arquivo->ansi = sobreviveAnsi ? TextoIndexado::Ansi::Sobrevive : TextoIndexado::Ansi::NaoSei;
+    FGrupoNaTabela = false;
     FTodo.inicio = 0;
     FTodo.fim = arquivo->texto.size();
 }
@@ -221,6 +222,7 @@ bool TLeitor::ArquivoSobreviveAnsi() const
 
 void TLeitor::Grupo(TextoView texto)
 {
+    FGrupoNaTabela = false;
     const TextoView todo = FTodo.Ver();
     if (texto.data() == todo.data() && texto.size() == todo.size()) {
         FGrupo = FTodo;
@@ -339,6 +341,7 @@ TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const
     // No group until one is found (an empty window; its text is kept, which spares the
     // count of its owners a change at every look-up).
     FGrupo.inicio = FGrupo.fim = 0;
+    FGrupoNaTabela = false;
     // Most groups looked up are absent from the document: without an opening tag of
     // the name anywhere in the text, none can be found in the window.
     if (pai.texto && T.dobrado != kTagDesconhecida && T.dicionario == FDicionario &&
@@ -401,6 +404,8 @@ bool TLeitor::Seguir(const TabelaDeTags& t, std::uint32_t chave, std::size_t des
 void TLeitor::ConstruirTabela(TabelaDeTags& t, TextoIndexado& texto, std::size_t inicio, std::size_t fim) const
 {
     const TIndiceTags& indice = texto.Indice(*FDicionario);
+    if (&t == &FTabela)
+        FGrupoNaTabela = false;
     t.texto = &texto;
     t.serie = texto.serie;
     t.inicio = inicio;
@@ -479,9 +484,11 @@ std::size_t TLeitor::PrimeiraNoGrupoSemTabela(const TNomeTag& N, bool fechamento
     std::size_t p;
     // A table that describes the group, or the item's table, answers unless the tag lies
     // too far along in it.
-    if (const TabelaDeTags* tabela = TabelaPara(texto, inicioG, fimG))
+    if (const TabelaDeTags* tabela = TabelaPara(texto, inicioG, fimG)) {
+        FGrupoNaTabela = true;
         if (Seguir(*tabela, chave, inicioG, u'>', kTagDesconhecida, p))
             return DentroDoGrupo(p, N, fechamento);
+    }
 
     TabelaDeTags& t = FTabela;
     if (t.texto != texto || t.serie != texto->serie || t.inicio != inicioG || t.fim != fimG) {
@@ -491,12 +498,14 @@ std::size_t TLeitor::PrimeiraNoGrupoSemTabela(const TNomeTag& N, bool fechamento
         t.fim = fimG;
         t.buscas = 0;
         t.pronta = false;
+        FGrupoNaTabela = false;
     }
     // A search costs about as much as passing a few tags: the table pays once the group
     // has been searched about once for every hundred characters of it.
     if (t.pronta || ++t.buscas * 128 < fimG - inicioG)
         return Primeira(FGrupo, inicioG, fimG, Busca{N, fechamento, u'>', true});
     ConstruirTabela(t, *texto, inicioG, fimG);
+    FGrupoNaTabela = true;
     // The group's own table finds the tag at its first step.
     Seguir(t, chave, inicioG, u'>', kTagDesconhecida, p);
     return DentroDoGrupo(p, N, fechamento);

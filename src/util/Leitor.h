@@ -86,7 +86,11 @@ public:
 
     // The names the index of each text resolves (see util/IndiceTags.h); without one,
     // every search is a plain scan.
-    void Dicionario(const TDicionarioTags& dicionario) { FDicionario = &dicionario; }
+    void Dicionario(const TDicionarioTags& dicionario)
+    {
+        FDicionario = &dicionario;
+        FGrupoNaTabela = false;
+    }
     const TDicionarioTags& Dicionario() const { return *FDicionario; }
 
     // The group from its opening tag through the first closing tag that follows, found
@@ -215,8 +219,8 @@ private:
         // Inline for the usual case, a group that a table describes and whose first tag
         // of the name in the table is the one wanted: most of a group's fields.
         if (N.Simples() && N.dobrado != kTagDesconhecida && N.dicionario == FDicionario) {
-            const TabelaDeTags& t = FTabela;
-            if (t.Cobre(FGrupo.texto.get(), FGrupo.inicio, FGrupo.fim)) {
+            if (FGrupoNaTabela) {
+                const TabelaDeTags& t = FTabela;
                 const std::uint32_t chave = std::uint32_t(N.dobrado) * 2 + (fechamento ? 1 : 0);
                 if (t.marca[chave] != t.geracao)
                     return npos;
@@ -262,6 +266,9 @@ private:
     // Levels 1 to 10; level 0 is always the whole text.
     std::array<Janela, 11> FNivel;
     mutable TabelaDeTags FTabela;
+    // Whether FTabela describes the current group: known once, when either changes, not
+    // asked again at each field.
+    mutable bool FGrupoNaTabela = false;
 };
 
 class TLeitor::TArquivoGuardado {

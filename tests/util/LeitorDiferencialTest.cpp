@@ -308,3 +308,27 @@ TEST(TagIndex, FindsATagPastManyOfItsNameBeforeTheWindowAsThePlainScansDo)
         }
     }
 }
+
+// The table a group's searches built describes that group only: a group found next, out
+// of it, is searched anew.
+TEST(TagIndex, SearchesAGroupOutsideTheOneWhoseTableWasBuilt)
+{
+    const TDicionarioTags dicionario({u"a", u"b", u"x", u"y"});
+    const TNomeTag a = dicionario.Nome(u"a"), b = dicionario.Nome(u"b");
+    TLeitor leitor;
+    leitor.Dicionario(dicionario);
+    leitor.Arquivo(Texto(u"<x><a>1</a></x><y><b>2</b></y>"));
+    ASSERT_FALSE(leitor.rExtrai(1, dicionario.Nome(u"y")).empty());
+    EXPECT_EQ(leitor.Conteudo(b), u"2");
+    EXPECT_EQ(leitor.Conteudo(a), u"");
+    ASSERT_FALSE(leitor.rExtrai(1, dicionario.Nome(u"x")).empty());
+    EXPECT_EQ(leitor.Conteudo(a), u"1");
+    EXPECT_EQ(leitor.Conteudo(b), u"");
+    // A group of a text of its own, then the whole text again.
+    leitor.Grupo(u"<b>3</b>");
+    EXPECT_EQ(leitor.Conteudo(b), u"3");
+    EXPECT_EQ(leitor.Conteudo(a), u"");
+    leitor.Grupo(leitor.Arquivo());
+    EXPECT_EQ(leitor.Conteudo(a), u"1");
+    EXPECT_EQ(leitor.Conteudo(b), u"2");
+}
