@@ -30,13 +30,32 @@ TextoView CopiarAteFim(TextoView s, std::ptrdiff_t inicio)
 namespace {
 
 // The wider registers, where the processor has them: the searches below look at sixteen
-// characters at a time there instead of eight.
-std::atomic<bool> buscasLargas{true};
+// (256 bits) or thirty-two (512 bits) characters at a time there instead of eight.
+std::atomic<unsigned> larguraPermitida{512};
 
-bool TemAvx2()
+unsigned Largura()
 {
-    static const bool tem = __builtin_cpu_supports("avx2");
-    return tem && buscasLargas.load(std::memory_order_relaxed);
+    static const unsigned tem = __builtin_cpu_supports("avx512bw") ? 512 : __builtin_cpu_supports("avx2") ? 256 : 128;
+    return std::min(tem, larguraPermitida.load(std::memory_order_relaxed));
+}
+
+__attribute__((target("avx512bw"))) std::size_t AcharCaractereAvx512(const char16_t* base, std::size_t n,
+                                                                    std::size_t i, char16_t c)
+{
+    const __m512i alvo = _mm512_set1_epi16(short(c));
+    for (; i + 32 <= n; i += 32) {
+        const __mmask32 iguais = _mm512_cmpeq_epi16_mask(_mm512_loadu_si512(base + i), alvo);
+        if (iguais != 0)
+            return i + std::size_t(__builtin_ctz(iguais));
+    }
+    if (i < n) {
+        // The last characters by a masked load, which reads nothing past the text.
+        const __mmask32 carga = __mmask32((std::uint64_t(1) << (n - i)) - 1);
+        const __mmask32 iguais = _mm512_mask_cmpeq_epi16_mask(carga, _mm512_maskz_loadu_epi16(carga, base + i), alvo);
+        if (iguais != 0)
+            return i + std::size_t(__builtin_ctz(iguais));
+    }
+    return TextoView::npos;
 }
 
 __attribute__((target("avx2"))) std::size_t AcharCaractereAvx2(const char16_t* base, std::size_t n, std::size_t i,
@@ -57,7 +76,7 @@ __attribute__((target("avx2"))) std::size_t AcharCaractereAvx2(const char16_t* b
 
 } // namespace
 
-void PermitirBuscasLargas(bool permitir) { buscasLargas.store(permitir, std::memory_order_relaxed); }
+void PermitirBuscasLargas(unsigned bits) { larguraPermitida.store(bits, std::memory_order_relaxed); }
 
 std::size_t AcharCaractere(TextoView s, char16_t c, std::size_t desde)
 {
@@ -69,7 +88,10 @@ std::size_t AcharCaractere(TextoView s, char16_t c, std::size_t desde)
     std::size_t i = desde;
     if (i >= n)
         return TextoView::npos;
-    if (TemAvx2())
+    const unsigned largura = Largura();
+    if (largura == 512)
+        return AcharCaractereAvx512(base, n, i, c);
+    if (largura == 256)
         return AcharCaractereAvx2(base, n, i, c);
     const __m128i alvo = _mm_set1_epi16(short(c));
     for (; i + 8 <= n; i += 8) {
@@ -157,6 +179,39 @@ __attribute__((target("avx2"))) std::size_t BuscarComFiltroAvx2(TextoView sub, T
 }
 
 template <class Igual>
+__attribute__((target("avx512bw"))) std::size_t BuscarComFiltroAvx512(TextoView sub, TextoView s, std::size_t i,
+                                                                      const Filtro (&filtros)[3], Igual& igual)
+{
+    const std::size_t m = sub.size();
+    const std::size_t n = s.size();
+    const char16_t* base = s.data();
+    __m512i alvo[3], caixa[3];
+    for (int k = 0; k < 3; ++k) {
+        alvo[k] = _mm512_set1_epi16(filtros[k].alvo);
+        caixa[k] = _mm512_set1_epi16(filtros[k].caixa);
+    }
+    auto comparar = [&](const char16_t* p, int k) __attribute__((target("avx512bw"))) {
+        const __m512i bloco = _mm512_loadu_si512(p + filtros[k].deslocamento);
+        return _mm512_cmpeq_epi16_mask(_mm512_or_si512(bloco, caixa[k]), alvo[k]);
+    };
+    while (i + m - 1 + 32 <= n) {
+        const char16_t* p = base + i;
+        __mmask32 todos = comparar(p, 0) & comparar(p, 1) & comparar(p, 2);
+        while (todos != 0) {
+            const std::size_t candidato = i + std::size_t(__builtin_ctz(todos));
+            if (igual(candidato))
+                return candidato + 1;
+            todos &= todos - 1;
+        }
+        i += 32;
+    }
+    for (; i + m <= n; ++i)
+        if (igual(i))
+            return i + 1;
+    return 0;
+}
+
+template <class Igual>
 std::size_t BuscarComFiltro(TextoView sub, TextoView s, std::size_t i, bool semCaixa, Igual igual)
 {
     const std::size_t m = sub.size();
@@ -164,7 +219,10 @@ std::size_t BuscarComFiltro(TextoView sub, TextoView s, std::size_t i, bool semC
     const char16_t* base = s.data();
     const Filtro filtros[3] = {Filtro(sub, 0, semCaixa), Filtro(sub, m > 2 ? 2 : m - 1, semCaixa),
                                Filtro(sub, m - 1, semCaixa)};
-    if (TemAvx2())
+    const unsigned largura = Largura();
+    if (largura == 512)
+        return BuscarComFiltroAvx512(sub, s, i, filtros, igual);
+    if (largura == 256)
         return BuscarComFiltroAvx2(sub, s, i, filtros, igual);
     const Filtro128 f0(filtros[0]), f1(filtros[1]), f2(filtros[2]);
     while (i + m - 1 + 8 <= n) {

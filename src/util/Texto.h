@@ -72,8 +72,8 @@ bool AnexarDeUtf8(Texto& r, std::string_view s);
 
 // Position (from 0) of the first character at or after `desde` equal to `c`, or npos.
 std::size_t AcharCaractere(TextoView s, char16_t c, std::size_t desde = 0);
-// Whether the searches above may use the processor's wider registers when it has them
-// (they do by default); the answers are the same either way.
-void PermitirBuscasLargas(bool permitir);
+// The widest registers, in bits (128, 256 or 512), that the searches above may use when
+// the processor has them (512 by default); the answers are the same whatever the width.
+void PermitirBuscasLargas(unsigned bits);
 
 } // namespace tallora

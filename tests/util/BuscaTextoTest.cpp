@@ -40,7 +40,7 @@ Texto Aleatorio(std::mt19937& g, std::size_t n)
 TEST(BuscaTexto, FindsWhatACharacterByCharacterSearchFinds)
 {
     std::mt19937 g(42);
-    for (bool largas : {true, false}) {
+    for (unsigned largas : {512u, 256u, 128u}) {
         PermitirBuscasLargas(largas);
         for (int caso = 0; caso < 3000; ++caso) {
             const Texto s = Aleatorio(g, g() % 70);
@@ -55,13 +55,13 @@ TEST(BuscaTexto, FindsWhatACharacterByCharacterSearchFinds)
             ASSERT_EQ(c, esperado == 0 ? TextoView::npos : esperado - 1) << ParaUtf8(s) << " wide " << largas;
         }
     }
-    PermitirBuscasLargas(true);
+    PermitirBuscasLargas(512);
 }
 
 TEST(BuscaTexto, FindsTheFirstOfSeveralPiecesAsASearchForEachDoes)
 {
     std::mt19937 g(5);
-    for (bool largas : {true, false}) {
+    for (unsigned largas : {512u, 256u, 128u}) {
         PermitirBuscasLargas(largas);
         for (int caso = 0; caso < 3000; ++caso) {
             const Texto s = Aleatorio(g, g() % 70);
@@ -84,9 +84,10 @@ TEST(BuscaTexto, FindsTheFirstOfSeveralPiecesAsASearchForEachDoes)
             const std::size_t obtido = PosDeUmDe(vistas, s, desde, qual);
             ASSERT_EQ(obtido, esperado) << ParaUtf8(s) << " from " << desde << " wide " << largas;
             // Where two pieces stand at one place, the first listed is the one found.
-            if (esperado != 0)
+            if (esperado != 0) {
                 ASSERT_EQ(qual, esperadoQual) << ParaUtf8(s) << " from " << desde << " wide " << largas;
+            }
         }
     }
-    PermitirBuscasLargas(true);
+    PermitirBuscasLargas(512);
 }

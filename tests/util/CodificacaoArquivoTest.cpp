@@ -74,7 +74,8 @@ TEST(AnexarDeUtf8, SaysATextSurvivesTheAnsiCodePageOnlyWhenItDoes)
         const bool latino = std::all_of(texto.begin(), texto.end(),
                                         [](char16_t c) { return c < 0x80 || (c >= 0xA0 && c <= 0xFF); });
         EXPECT_EQ(sobrevive, latino) << bytes;
-        if (sobrevive)
+        if (sobrevive) {
             EXPECT_TRUE(SobreviveAnsi(texto)) << bytes;
+        }
     }
 }
