@@ -290,7 +290,7 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
             return;
         const char16_t depois = fim < n ? base[fim] : u'\0';
         lidas.push_back(OcorrenciaTag{std::uint32_t(p), exato, depois});
-        chaves.push_back(std::uint32_t(dobrado) * 2 + (fechamento ? 1 : 0));
+        chaves.push_back(ChaveDaTag(dobrado, fechamento));
     };
     ParaCadaMenorQue(texto, tag);
     // A large text's lists grew by doubling: they are cut to their size, so that the

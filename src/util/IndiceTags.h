@@ -35,6 +35,13 @@ inline bool EhCaractereDeNome(char16_t c)
 
 class TDicionarioTags;
 
+// The key of a folded name's opening (or closing) tags: where the index and the tables
+// built from it keep them.
+inline std::uint32_t ChaveDaTag(TagId dobrado, bool fechamento)
+{
+    return std::uint32_t(dobrado) * 2 + (fechamento ? 1 : 0);
+}
+
 // A looked-up tag: the text as the caller wrote it (trimmed; it may carry attribute text
 // after the name, as "det nItem=\"1\""), its leading name and that name's ids in one
 // dictionary. Built from a text it is unresolved; the reader resolves it when the
@@ -119,7 +126,7 @@ public:
     // "</NFref>" looked for) cost it nothing.
     std::span<const OcorrenciaTag> Lista(TagId dobrado, bool fechamento) const
     {
-        const std::size_t k = std::size_t(dobrado) * 2 + (fechamento ? 1 : 0);
+        const std::size_t k = ChaveDaTag(dobrado, fechamento);
         return {ocorrencias_.data() + inicio_[k], ocorrencias_.data() + inicio_[k + 1]};
     }
     // The part of a list whose names are followed by `depois`.

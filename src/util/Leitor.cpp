@@ -240,7 +240,7 @@ std::size_t TLeitor::Primeira(const Janela& janela, std::size_t inicio, std::siz
     const TNomeTag& tag = busca.tag;
     const TextoView texto = janela.texto->texto;
     const std::size_t prefixo = busca.fechamento ? 2 : 1;
-    const std::size_t tamanho = prefixo + tag.texto.size() + 1;
+    const std::size_t tamanho = TamanhoDaTag(tag, busca.fechamento);
 
     if (tag.dobrado == kTagDesconhecida || tag.dicionario != FDicionario) {
         // A name the index does not hold: a plain scan of the window.
@@ -378,9 +378,10 @@ TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const
     return FGrupo.Ver();
 }
 
-bool TLeitor::Seguir(const TabelaDeTags& t, std::uint32_t chave, std::size_t desde, char16_t depois, TagId exato,
-                     std::size_t& posicao)
+bool TLeitor::Seguir(std::uint32_t chave, std::size_t desde, char16_t depois, TagId exato,
+                     std::size_t& posicao) const
 {
+    const TabelaDeTags& t = FTabela;
     posicao = npos;
     if (t.marca[chave] != t.geracao)
         return true;
@@ -401,11 +402,11 @@ bool TLeitor::Seguir(const TabelaDeTags& t, std::uint32_t chave, std::size_t des
     return false;
 }
 
-void TLeitor::ConstruirTabela(TabelaDeTags& t, TextoIndexado& texto, std::size_t inicio, std::size_t fim) const
+void TLeitor::ConstruirTabela(TextoIndexado& texto, std::size_t inicio, std::size_t fim) const
 {
     const TIndiceTags& indice = texto.Indice(*FDicionario);
-    if (&t == &FTabela)
-        FGrupoNaTabela = false;
+    TabelaDeTags& t = FTabela;
+    FGrupoNaTabela = false;
     t.texto = &texto;
     t.serie = texto.serie;
     t.inicio = inicio;
@@ -423,8 +424,7 @@ void TLeitor::ConstruirTabela(TabelaDeTags& t, TextoIndexado& texto, std::size_t
     const auto tags = indice.PorPosicao();
     const auto chavesDasTags = indice.ChavesPorPosicao();
     t.tags = tags.data();
-    t.dica = indice.PrimeiraPorPosicao(inicio, t.dica);
-    t.base = t.dica;
+    t.base = indice.PrimeiraPorPosicao(inicio, t.base);
     const std::size_t ate = indice.PrimeiraPorPosicao(fim, t.base);
     t.proxima.resize(ate - t.base);
     // From the last tag back: each one's next of its name is the first seen so far.
@@ -442,16 +442,16 @@ void TLeitor::ConstruirTabela(TabelaDeTags& t, TextoIndexado& texto, std::size_t
     t.pronta = true;
 }
 
-const TLeitor::TabelaDeTags* TLeitor::TabelaPara(const TextoIndexado* texto, std::size_t inicio, std::size_t fim) const
+bool TLeitor::TabelaCobre(const TextoIndexado* texto, std::size_t inicio, std::size_t fim) const
 {
     if (FTabela.Cobre(texto, inicio, fim))
-        return &FTabela;
+        return true;
     TextoIndexado* todo = FTodo.texto.get();
     if (texto != todo || inicio < FTodo.inicio || fim > FTodo.fim ||
         (FTodo.inicio == 0 && FTodo.fim == todo->texto.size()))
-        return nullptr;
-    ConstruirTabela(FTabela, *todo, FTodo.inicio, FTodo.fim);
-    return &FTabela;
+        return false;
+    ConstruirTabela(*todo, FTodo.inicio, FTodo.fim);
+    return true;
 }
 
 std::size_t TLeitor::Buscar(const Janela& janela, std::size_t inicio, std::size_t fim, const Busca& busca) const
@@ -459,14 +459,11 @@ std::size_t TLeitor::Buscar(const Janela& janela, std::size_t inicio, std::size_
     const TNomeTag& tag = busca.tag;
     if (inicio < fim && janela.texto && tag.Simples() && tag.dobrado != kTagDesconhecida &&
         tag.dicionario == FDicionario && (busca.semCaixa || tag.exato != kTagDesconhecida)) {
-        const TabelaDeTags* t = TabelaPara(janela.texto.get(), inicio, fim);
-        const std::uint32_t chave = std::uint32_t(tag.dobrado) * 2 + (busca.fechamento ? 1 : 0);
         std::size_t p;
-        if (t != nullptr &&
-            Seguir(*t, chave, inicio, busca.depois, busca.semCaixa ? kTagDesconhecida : tag.exato, p)) {
-            const std::size_t tamanho = (busca.fechamento ? 2 : 1) + tag.texto.size() + 1;
-            return p != npos && p + tamanho <= fim ? p : npos;
-        }
+        if (TabelaCobre(janela.texto.get(), inicio, fim) &&
+            Seguir(ChaveDaTag(tag.dobrado, busca.fechamento), inicio, busca.depois,
+                   busca.semCaixa ? kTagDesconhecida : tag.exato, p))
+            return p != npos && p + TamanhoDaTag(tag, busca.fechamento) <= fim ? p : npos;
     }
     return Primeira(janela, inicio, fim, busca);
 }
@@ -480,13 +477,13 @@ std::size_t TLeitor::PrimeiraNoGrupoSemTabela(const TNomeTag& N, bool fechamento
     if (!tabelavel)
         return Primeira(FGrupo, inicioG, fimG, Busca{N, fechamento, u'>', true});
 
-    const std::uint32_t chave = std::uint32_t(N.dobrado) * 2 + (fechamento ? 1 : 0);
+    const std::uint32_t chave = ChaveDaTag(N.dobrado, fechamento);
     std::size_t p;
     // A table that describes the group, or the item's table, answers unless the tag lies
     // too far along in it.
-    if (const TabelaDeTags* tabela = TabelaPara(texto, inicioG, fimG)) {
+    if (TabelaCobre(texto, inicioG, fimG)) {
         FGrupoNaTabela = true;
-        if (Seguir(*tabela, chave, inicioG, u'>', kTagDesconhecida, p))
+        if (Seguir(chave, inicioG, u'>', kTagDesconhecida, p))
             return DentroDoGrupo(p, N, fechamento);
     }
 
@@ -504,10 +501,10 @@ std::size_t TLeitor::PrimeiraNoGrupoSemTabela(const TNomeTag& N, bool fechamento
     // has been searched about once for every hundred characters of it.
     if (t.pronta || ++t.buscas * 128 < fimG - inicioG)
         return Primeira(FGrupo, inicioG, fimG, Busca{N, fechamento, u'>', true});
-    ConstruirTabela(t, *texto, inicioG, fimG);
+    ConstruirTabela(*texto, inicioG, fimG);
     FGrupoNaTabela = true;
     // The group's own table finds the tag at its first step.
-    Seguir(t, chave, inicioG, u'>', kTagDesconhecida, p);
+    Seguir(chave, inicioG, u'>', kTagDesconhecida, p);
     return DentroDoGrupo(p, N, fechamento);
 }
 

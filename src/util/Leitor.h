@@ -184,6 +184,11 @@ private:
     TTrecho Extrair(int nivel, const Janela& pai, std::size_t inicio, const TNomeTag& T, const TNomeTag& F);
     // Position of the first occurrence wholly inside the window, or npos.
     std::size_t Primeira(const Janela& janela, std::size_t inicio, std::size_t fim, const Busca& busca) const;
+    // The length of the tag "<N>" (or "</N>"), '>' included.
+    static std::size_t TamanhoDaTag(const TNomeTag& N, bool fechamento)
+    {
+        return (fechamento ? 2 : 1) + N.texto.size() + 1;
+    }
     // The first "<N" (or "</N") of every known name in a window of the text, each linked
     // to the next one of its name: built in one pass over the window's tags, it answers
     // the searches of every window inside it, the groups a group holds included, with a
@@ -195,11 +200,12 @@ private:
         std::uint64_t serie = 0;
         std::size_t inicio = 0, fim = 0;
         std::size_t buscas = 0;   // made in the window so far, before the table was built
-        std::size_t dica = 0;     // where the last window's tags began in the text's list
         bool pronta = false;
         std::uint32_t geracao = 0;
         const OcorrenciaTag* tags = nullptr; // the text's tags in text order
-        std::size_t base = 0;                // the index there of the window's first tag
+        // The index there of the window's first tag; where the next window's are looked
+        // for from, since windows are read one after the other and one inside the other.
+        std::size_t base = 0;
         // By key (folded id * 2 + closing): the marked keys' first tag in the window.
         std::vector<std::uint32_t> marca, primeira;
         // By tag of the window, from `base`: the next tag of its key in the window.
@@ -221,7 +227,7 @@ private:
         if (N.Simples() && N.dobrado != kTagDesconhecida && N.dicionario == FDicionario) {
             if (FGrupoNaTabela) {
                 const TabelaDeTags& t = FTabela;
-                const std::uint32_t chave = std::uint32_t(N.dobrado) * 2 + (fechamento ? 1 : 0);
+                const std::uint32_t chave = ChaveDaTag(N.dobrado, fechamento);
                 if (t.marca[chave] != t.geracao)
                     return npos;
                 const OcorrenciaTag& o = t.tags[t.primeira[chave]];
@@ -234,7 +240,7 @@ private:
     // The tag <N> (or </N>) at `p` when it is wholly inside the current group, '>' included.
     std::size_t DentroDoGrupo(std::size_t p, const TNomeTag& N, bool fechamento) const
     {
-        return p != npos && p + (fechamento ? 2 : 1) + N.texto.size() + 1 <= FGrupo.fim ? p : npos;
+        return p != npos && p + TamanhoDaTag(N, fechamento) <= FGrupo.fim ? p : npos;
     }
     std::size_t PrimeiraNoGrupoSemTabela(const TNomeTag& N, bool fechamento) const;
     // The content of the element whose opening tag <N> stands at `abertura` of the group.
@@ -243,14 +249,12 @@ private:
     // `depois` and written as `exato` (in any spelling for kTagDesconhecida): true with
     // its position, npos when the window has none; false when it lies more than a few
     // tags of the name further on, which a search finds sooner.
-    static bool Seguir(const TabelaDeTags& t, std::uint32_t chave, std::size_t desde, char16_t depois, TagId exato,
-                       std::size_t& posicao);
-    // Builds `t` for the window [inicio, fim) of `texto`.
-    void ConstruirTabela(TabelaDeTags& t, TextoIndexado& texto, std::size_t inicio, std::size_t fim) const;
-    // The table for a window of the text: the one built, when it describes the window;
-    // else the whole text's, built now, when the whole text is a piece of its text and
-    // holds the window; else none.
-    const TabelaDeTags* TabelaPara(const TextoIndexado* texto, std::size_t inicio, std::size_t fim) const;
+    bool Seguir(std::uint32_t chave, std::size_t desde, char16_t depois, TagId exato, std::size_t& posicao) const;
+    // Builds the table for the window [inicio, fim) of `texto`.
+    void ConstruirTabela(TextoIndexado& texto, std::size_t inicio, std::size_t fim) const;
+    // Whether the table describes a window of the text: the one built, or the whole
+    // text's, built now when the whole text is a piece of its text and holds the window.
+    bool TabelaCobre(const TextoIndexado* texto, std::size_t inicio, std::size_t fim) const;
     // Primeira, answered by a table when one describes the window.
     std::size_t Buscar(const Janela& janela, std::size_t inicio, std::size_t fim, const Busca& busca) const;
     // The tag resolved in the reader's dictionary.

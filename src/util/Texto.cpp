@@ -139,84 +139,79 @@ struct Filtro128 {
     }
 };
 
-// Candidate positions where the first, the third and the last character of the piece
-// match, eight at a time (sixteen with the wider registers); each candidate is then
-// checked in full. Tags begin with '<' and end with '>', frequent alone; with a letter of
-// the name between them the candidates are few.
-template <class Igual>
-__attribute__((target("avx2"))) std::size_t BuscarComFiltroAvx2(TextoView sub, TextoView s, std::size_t i,
-                                                                const Filtro (&filtros)[3], Igual& igual)
+// The walk every register width shares: blocks of `kPorBloco` characters from `i` while
+// the piece fits, where `candidatos` gives a mask of `kBits` bits a character for the
+// places the filters pass, each then checked in full; then the last places one by one.
+// 1 + the place found, or 0.
+template <std::size_t kPorBloco, unsigned kBits, class Candidatos, class Igual>
+__attribute__((always_inline)) inline std::size_t PercorrerBlocos(const char16_t* base, std::size_t n, std::size_t m,
+                                                                  std::size_t i, Candidatos& candidatos, Igual& igual)
 {
-    const std::size_t m = sub.size();
-    const std::size_t n = s.size();
-    const char16_t* base = s.data();
-    __m256i alvo[3], caixa[3];
-    for (int k = 0; k < 3; ++k) {
-        alvo[k] = _mm256_set1_epi16(filtros[k].alvo);
-        caixa[k] = _mm256_set1_epi16(filtros[k].caixa);
-    }
-    auto comparar = [&](const char16_t* p, int k) __attribute__((target("avx2"))) {
-        const __m256i bloco = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + filtros[k].deslocamento));
-        return _mm256_cmpeq_epi16(_mm256_or_si256(bloco, caixa[k]), alvo[k]);
-    };
-    while (i + m - 1 + 16 <= n) {
-        const char16_t* p = base + i;
-        const __m256i todos = _mm256_and_si256(_mm256_and_si256(comparar(p, 0), comparar(p, 1)), comparar(p, 2));
-        unsigned mascara = unsigned(_mm256_movemask_epi8(todos));
+    constexpr std::uint64_t kUmCaractere = (std::uint64_t(1) << kBits) - 1;
+    while (i + m - 1 + kPorBloco <= n) {
+        std::uint64_t mascara = candidatos(base + i);
         while (mascara != 0) {
-            const unsigned bit = unsigned(__builtin_ctz(mascara));
-            const std::size_t candidato = i + bit / 2;
+            const unsigned bit = unsigned(__builtin_ctzll(mascara));
+            const std::size_t candidato = i + bit / kBits;
             if (igual(candidato))
                 return candidato + 1;
-            mascara &= ~(3u << bit);
+            mascara &= ~(kUmCaractere << bit);
         }
-        i += 16;
+        i += kPorBloco;
     }
     for (; i + m <= n; ++i)
         if (igual(i))
             return i + 1;
     return 0;
+}
+
+// Candidate positions where the first, the third and the last character of the piece
+// match, sixteen at a time with 256-bit registers, thirty-two with 512-bit ones; each
+// candidate is then checked in full. Tags begin with '<' and end with '>', frequent
+// alone; with a letter of the name between them the candidates are few.
+template <class Igual>
+__attribute__((target("avx2"))) std::size_t BuscarComFiltroAvx2(TextoView sub, TextoView s, std::size_t i,
+                                                                const Filtro (&filtros)[3], Igual& igual)
+{
+    __m256i alvo[3], caixa[3];
+    for (int k = 0; k < 3; ++k) {
+        alvo[k] = _mm256_set1_epi16(filtros[k].alvo);
+        caixa[k] = _mm256_set1_epi16(filtros[k].caixa);
+    }
+    auto candidatos = [&](const char16_t* p) __attribute__((target("avx2"))) {
+        auto comparar = [&](int k) __attribute__((target("avx2"))) {
+            const __m256i bloco = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + filtros[k].deslocamento));
+            return _mm256_cmpeq_epi16(_mm256_or_si256(bloco, caixa[k]), alvo[k]);
+        };
+        return std::uint64_t(unsigned(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_and_si256(comparar(0), comparar(1)), comparar(2)))));
+    };
+    return PercorrerBlocos<16, 2>(s.data(), s.size(), sub.size(), i, candidatos, igual);
 }
 
 template <class Igual>
 __attribute__((target("avx512bw"))) std::size_t BuscarComFiltroAvx512(TextoView sub, TextoView s, std::size_t i,
                                                                       const Filtro (&filtros)[3], Igual& igual)
 {
-    const std::size_t m = sub.size();
-    const std::size_t n = s.size();
-    const char16_t* base = s.data();
     __m512i alvo[3], caixa[3];
     for (int k = 0; k < 3; ++k) {
         alvo[k] = _mm512_set1_epi16(filtros[k].alvo);
         caixa[k] = _mm512_set1_epi16(filtros[k].caixa);
     }
-    auto comparar = [&](const char16_t* p, int k) __attribute__((target("avx512bw"))) {
-        const __m512i bloco = _mm512_loadu_si512(p + filtros[k].deslocamento);
-        return _mm512_cmpeq_epi16_mask(_mm512_or_si512(bloco, caixa[k]), alvo[k]);
+    auto candidatos = [&](const char16_t* p) __attribute__((target("avx512bw"))) {
+        auto comparar = [&](int k) __attribute__((target("avx512bw"))) {
+            const __m512i bloco = _mm512_loadu_si512(p + filtros[k].deslocamento);
+            return _mm512_cmpeq_epi16_mask(_mm512_or_si512(bloco, caixa[k]), alvo[k]);
+        };
+        return std::uint64_t(comparar(0) & comparar(1) & comparar(2));
     };
-    while (i + m - 1 + 32 <= n) {
-        const char16_t* p = base + i;
-        __mmask32 todos = comparar(p, 0) & comparar(p, 1) & comparar(p, 2);
-        while (todos != 0) {
-            const std::size_t candidato = i + std::size_t(__builtin_ctz(todos));
-            if (igual(candidato))
-                return candidato + 1;
-            todos &= todos - 1;
-        }
-        i += 32;
-    }
-    for (; i + m <= n; ++i)
-        if (igual(i))
-            return i + 1;
-    return 0;
+    return PercorrerBlocos<32, 1>(s.data(), s.size(), sub.size(), i, candidatos, igual);
 }
 
 template <class Igual>
 std::size_t BuscarComFiltro(TextoView sub, TextoView s, std::size_t i, bool semCaixa, Igual igual)
 {
     const std::size_t m = sub.size();
-    const std::size_t n = s.size();
-    const char16_t* base = s.data();
     const Filtro filtros[3] = {Filtro(sub, 0, semCaixa), Filtro(sub, m > 2 ? 2 : m - 1, semCaixa),
                                Filtro(sub, m - 1, semCaixa)};
     const unsigned largura = Largura();
@@ -225,23 +220,11 @@ std::size_t BuscarComFiltro(TextoView sub, TextoView s, std::size_t i, bool semC
     if (largura == 256)
         return BuscarComFiltroAvx2(sub, s, i, filtros, igual);
     const Filtro128 f0(filtros[0]), f1(filtros[1]), f2(filtros[2]);
-    while (i + m - 1 + 8 <= n) {
-        const char16_t* p = base + i;
-        __m128i todos = _mm_and_si128(_mm_and_si128(f0.Comparar(p), f1.Comparar(p)), f2.Comparar(p));
-        unsigned mascara = unsigned(_mm_movemask_epi8(todos));
-        while (mascara != 0) {
-            unsigned bit = unsigned(__builtin_ctz(mascara));
-            std::size_t candidato = i + bit / 2;
-            if (igual(candidato))
-                return candidato + 1;
-            mascara &= ~(3u << bit);
-        }
-        i += 8;
-    }
-    for (; i + m <= n; ++i)
-        if (igual(i))
-            return i + 1;
-    return 0;
+    auto candidatos = [&](const char16_t* p) {
+        const __m128i todos = _mm_and_si128(_mm_and_si128(f0.Comparar(p), f1.Comparar(p)), f2.Comparar(p));
+        return std::uint64_t(unsigned(_mm_movemask_epi8(todos)));
+    };
+    return PercorrerBlocos<8, 2>(s.data(), s.size(), m, i, candidatos, igual);
 }
 
 } // namespace
