@@ -9,7 +9,6 @@ set -euo pipefail
 
 # Building the program and its package: dpkg-dev and file let CPack find the shared
 # libraries the program links, GoogleTest because the build configures the tests too.
-# desktop-file-utils checks the menu entry in the package's test.
 BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config dpkg-dev file
   qt6-base-dev nlohmann-json3-dev libgtest-dev libgmock-dev
@@ -23,7 +22,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool imagemagick fonts-wine fonts-liberation2 python3 hyperfine
   locales
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils  # the package and its test (which checks the menu entry)
 )
 
 only_missing=false
