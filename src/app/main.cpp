@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 #ifdef __GLIBC__
@@ -34,6 +35,9 @@ int main(int argc, char** argv)
         return tallora::ExitUsage;
     }
     QApplication application(argc, argv);
+    // The menu entry and the icon that the installed program comes with (hicolor theme).
+    QGuiApplication::setDesktopFileName(QStringLiteral("talloraxml"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("talloraxml")));
     tallora::TFTalloraXML window;
     window.show();
     return application.exec();
