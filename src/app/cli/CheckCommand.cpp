@@ -14,9 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace tallora {
 
@@ -315,50 +313,20 @@ QString CheckUsageText()
 
 int RunCheck(const QStringList& arguments)
 {
-    QString folder, database;
-    bool hasDatabase = false;
-    Format format = Format::Text;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            Write(stdout, CheckUsageText());
-            return ExitOk;
-        }
-        const DatabaseOption option = TakeDatabaseOption(arguments, i, database);
-        if (option == DatabaseOption::MissingValue)
-            return UsageError(QStringLiteral("--database needs a database file"), kCheckHelp);
-        if (option == DatabaseOption::Taken) {
-            hasDatabase = true;
-        } else if (a == QLatin1String("--json") || a == QLatin1String("--csv")) {
-            const Format chosen = a == QLatin1String("--json") ? Format::Json : Format::Csv;
-            if (format != Format::Text && format != chosen)
-                return UsageError(QStringLiteral("--json and --csv cannot be used together"), kCheckHelp);
-            format = chosen;
-        } else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
-            return UsageError(QStringLiteral("unknown option '%1' for check").arg(a), kCheckHelp);
-        } else if (folder.isNull()) {
-            folder = a;
-        } else {
-            return UsageError(QStringLiteral("check takes one folder, got also '%1'").arg(a), kCheckHelp);
-        }
-    }
-    if (folder.isNull())
-        return UsageError(QStringLiteral("check needs a folder: talloraxml check FOLDER"), kCheckHelp);
-    if (hasDatabase) {
-        if (const QString problem = DatabaseArgumentProblem(database); !problem.isEmpty())
-            return UsageError(problem, kCheckHelp);
-    }
-    if (!FolderArgumentIsUsable(folder))
-        return ExitFailure;
+    const FolderCommand check{QStringLiteral("check"), {QStringLiteral("--json"), QStringLiteral("--csv")},
+                              CheckUsageText(), kCheckHelp};
+    FolderArguments parsed;
+    if (const auto status = ReadFolderArguments(arguments, check, parsed))
+        return *status;
+    const QString& folder = parsed.folder;
+    const Format format = parsed.format == QLatin1String("--json")  ? Format::Json
+                          : parsed.format == QLatin1String("--csv") ? Format::Csv
+                                                                    : Format::Text;
 
     CheckReport report;
-    const bool progress = ::isatty(STDERR_FILENO) == 1;
-    int files = 0;
+    ReadProgress progress;
     try {
-        ReadFolderForCheck(folder, report, [&] {
-            if (progress && ++files % 250 == 0)
-                std::fprintf(stderr, "\r%d files read...", files);
-        });
+        ReadFolderForCheck(folder, report, [&progress] { progress.FileRead(); });
     } catch (const std::bad_alloc&) {
         WriteLine(stderr, QStringLiteral("talloraxml: not enough memory to check %1").arg(Printable(folder)));
         return ExitFailure;
@@ -366,13 +334,12 @@ int RunCheck(const QStringList& arguments)
         WriteLine(stderr, Printable(folder) + QStringLiteral(": ") + ErrorBoxText(failure));
         return ExitFailure;
     }
-    if (progress && files >= 250)
-        std::fputs("\r\033[K", stderr);
+    progress.End();
     Reconcile(report);
-    if (hasDatabase) {
+    if (parsed.database) {
         try {
             DatabaseComparison sales;
-            if (!sales.Connect(database)) {
+            if (!sales.Connect(*parsed.database)) {
                 WriteLine(stderr, DatabaseComparison::kConnectionFailed);
                 WriteLine(stderr, sales.FailureDetail());
                 return ExitFailure;

@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <unistd.h>
 #include <string>
 
 namespace tallora {
@@ -26,23 +25,18 @@ namespace {
 // keeps the messages for standard error until the results are printed.
 class ConsoleDialogs : public UserDialogs {
 public:
-    explicit ConsoleDialogs(bool compare) : compare_(compare), progress_(::isatty(STDERR_FILENO) == 1) {}
+    explicit ConsoleDialogs(bool compare) : compare_(compare) {}
     bool AskYesNo(const QString&, const QString&) override { return compare_; }
     // The text, and the detail on the next line.
     void Inform(const QString& text, const QString&, const QString& detail) override { Keep(text, detail); }
     void ShowError(const QString& text, const QString&, const QString& detail) override { Keep(text, detail); }
     // Called once before each file: on a terminal, the count of files read so far.
-    void ProcessEvents() override
-    {
-        if (progress_ && ++files_ % 250 == 0)
-            std::fprintf(stderr, "\r%d files read...", files_);
-    }
+    void ProcessEvents() override { progress_.FileRead(); }
     void BeginWait() override {}
     void EndWait() override {}
     void Flush()
     {
-        if (progress_ && files_ >= 250)
-            std::fputs("\r\033[K", stderr);
+        progress_.End();
         FlushOutput();
         for (const QString& text : pending_)
             WriteLine(stderr, text);
@@ -56,8 +50,7 @@ private:
             pending_ << Printable(line);
     }
     bool compare_;
-    bool progress_;
-    int files_ = 0;
+    ReadProgress progress_;
     QStringList pending_;
 };
 
@@ -169,36 +162,15 @@ void PrintRest(const MemoryPane& memo2, const ConsoleLabels& labels, const QStri
 
 int Tally(const QStringList& arguments)
 {
-    QString folder;
-    QString database;
-    bool json = false;
-    bool hasDatabase = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        const DatabaseOption option = TakeDatabaseOption(arguments, i, database);
-        if (option == DatabaseOption::MissingValue)
-            return UsageError(QStringLiteral("--database needs a database file"));
-        if (option == DatabaseOption::Taken) {
-            hasDatabase = true;
-        } else if (argument == QLatin1String("--json")) {
-            json = true;
-        } else if (argument.startsWith(QLatin1String("--")) && argument.size() > 2) {
-            return UsageError(QStringLiteral("unknown option '%1' for tally").arg(argument));
-        } else if (folder.isNull()) {
-            folder = argument;
-        } else {
-            return UsageError(QStringLiteral("tally takes one folder, got also '%1'").arg(argument));
-        }
-    }
-    if (folder.isNull())
-        return UsageError(QStringLiteral("tally needs a folder: talloraxml tally FOLDER"));
-    // The window ends silently on a database file that is not there; a command has to say so.
-    if (hasDatabase) {
-        if (const QString problem = DatabaseArgumentProblem(database); !problem.isEmpty())
-            return UsageError(problem);
-    }
-    if (!FolderArgumentIsUsable(folder))
-        return ExitFailure;
+    static const FolderCommand kTally{QStringLiteral("tally"), {QStringLiteral("--json")}, QString(),
+                                      QStringLiteral("talloraxml --help")};
+    FolderArguments parsed;
+    if (const auto status = ReadFolderArguments(arguments, kTally, parsed))
+        return *status;
+    const QString& folder = parsed.folder;
+    const bool json = !parsed.format.isEmpty();
+    const bool hasDatabase = parsed.database.has_value();
+    const QString database = parsed.database.value_or(QString());
 
     TTalloraNFe nfe;
     TallyEngine engine(nfe);
