@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -777,11 +778,12 @@ TEST(ShowCommand, FilesWithoutDocumentsAndUsage)
         {{Fixture("nao-existe.xml")},
          1,
          "[]\n",
-         "Cannot open file \"" + Fixture("nao-existe.xml").toStdString() + "\". No such file or directory.\n"},
+         "Cannot open file \"" + Fixture("nao-existe.xml").toStdString() + "\". " +
+             tallora::testing::SystemErrorText(ENOENT) + ".\n"},
         {{QStringLiteral(TALLORA_TEST_DATA "/show")},
          1,
          "[]\n",
-         "Cannot open file \"" TALLORA_TEST_DATA "/show\". Is a directory.\n"},
+         "Cannot open file \"" TALLORA_TEST_DATA "/show\". " + tallora::testing::SystemErrorText(EISDIR) + ".\n"},
         {{}, 2, "", ""},
         {{Fixture("nfe-200.xml"), Fixture("nfe-310.xml")}, 2, "", ""},
         {{QStringLiteral("--json"), Fixture("nfe-200.xml")}, 2, "", ""},
