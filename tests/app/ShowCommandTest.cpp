@@ -868,28 +868,28 @@ void Escrever(const nlohmann::ordered_json& valor, std::string_view nome, JsonWr
 {
     switch (valor.type()) {
     case nlohmann::ordered_json::value_t::object:
-        w.InicioObjeto(nome);
+        w.BeginObject(nome);
         for (auto it = valor.begin(); it != valor.end(); ++it)
             Escrever(it.value(), it.key(), w);
-        w.FimObjeto();
+        w.EndObject();
         return;
     case nlohmann::ordered_json::value_t::array:
-        w.InicioLista(nome);
+        w.BeginList(nome);
         for (const auto& item : valor)
             Escrever(item, {}, w);
-        w.FimLista();
+        w.EndList();
         return;
     case nlohmann::ordered_json::value_t::boolean:
-        w.ValorLogico(nome, valor.get<bool>());
+        w.Bool(nome, valor.get<bool>());
         return;
     case nlohmann::ordered_json::value_t::string:
-        w.ValorTexto(nome, DeUtf8(valor.get<std::string>()));
+        w.String(nome, std::string_view(valor.get_ref<const std::string&>()));
         return;
     case nlohmann::ordered_json::value_t::null:
-        w.ValorData(nome, 0);
+        w.DateTime(nome, 0);
         return;
     default:
-        w.ValorInteiro(nome, valor.get<std::int64_t>());
+        w.Integer(nome, valor.get<std::int64_t>());
         return;
     }
 }
