@@ -21,7 +21,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev nlohmann-json3-dev libpugixml-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool imagemagick fonts-wine fonts-liberation2 python3 hyperfine
-  locales
+  locales iproute2
   dpkg-dev file desktop-file-utils  # the package and its test (which checks the menu entry)
 )
 

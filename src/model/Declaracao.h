@@ -145,28 +145,19 @@ struct PonteiroDeMembro<T G::*> {
 
 // Which value kinds suit which member types.
 namespace declaracao {
-constexpr bool KindDeData(TpcnTipoCampo k)
-{
-    return k == tcDat || k == tcDatHor || k == tcHor || k == tcDatCFe || k == tcHorCFe || k == tcDatVcto ||
-           k == tcDatHorCFe;
-}
-constexpr bool KindDecimal(TpcnTipoCampo k)
-{
-    return k == tcDe2 || k == tcDe3 || k == tcDe4 || k == tcDe6 || k == tcDe10;
-}
 template <class M>
-constexpr bool KindServe(TpcnTipoCampo k)
+constexpr bool TipoServeAoMembro(TpcnTipoCampo k)
 {
     if constexpr (std::is_same_v<M, Texto> || std::is_same_v<M, SobDemanda<Texto>>)
         return k == tcStr || k == tcEsp || k == tcInt; // tcInt: the integer's decimal text
     else if constexpr (std::is_same_v<M, std::int32_t>)
         return k == tcInt || k == tcStr; // tcStr: only with `estrito` (LinhaCampo checks)
     else if constexpr (std::is_same_v<M, double> || std::is_same_v<M, Currency>)
-        return KindDecimal(k) || k == tcInt;
+        return EhTipoDecimal(k) || k == tcInt;
     else if constexpr (std::is_same_v<M, TData>)
-        return KindDeData(k);
+        return EhTipoDeData(k);
     else if constexpr (std::is_enum_v<M>)
-        return k == tcStr || k == tcEsp || k == tcInt || KindDecimal(k); // a number's shortest text
+        return k == tcStr || k == tcEsp || k == tcInt || EhTipoDecimal(k); // a number's shortest text
     else
         return false;
 }
@@ -181,7 +172,7 @@ struct LinhaCampo {
     using Membro = typename PonteiroDeMembro<decltype(P)>::Tipo;
     static constexpr auto ponteiro = P;
     static constexpr TpcnTipoCampo tipo = K;
-    static_assert(declaracao::KindServe<Membro>(K), "the value kind does not suit the member's type");
+    static_assert(declaracao::TipoServeAoMembro<Membro>(K), "the value kind does not suit the member's type");
 
     std::string_view nome;
     TextoView tag;
@@ -190,7 +181,7 @@ struct LinhaCampo {
     consteval LinhaCampo(std::string_view nome_, TextoView propriedade, OpcoesCampo<Membro> opcoes_)
         : nome(nome_), tag(opcoes_.tag.data() ? opcoes_.tag : propriedade), opcoes(opcoes_)
     {
-        if (opcoes.abaixo3.tag.data() != nullptr && !declaracao::KindServe<Membro>(opcoes.abaixo3.tipo))
+        if (opcoes.abaixo3.tag.data() != nullptr && !declaracao::TipoServeAoMembro<Membro>(opcoes.abaixo3.tipo))
             declaracao::OTipoDoCampoNaoServeAoMembro();
         // An integer from a text, and `estrito`, go together.
         constexpr bool inteiro = std::is_same_v<Membro, std::int32_t>;

@@ -107,11 +107,6 @@ void AtribuirVazio(SobDemanda<G>& membro, const SobDemanda<G>& vazio)
         *membro = *vazio;
 }
 
-constexpr bool EhTipoDecimal(TpcnTipoCampo tipo)
-{
-    return tipo == tcDe2 || tipo == tcDe3 || tipo == tcDe4 || tipo == tcDe6 || tipo == tcDe10;
-}
-
 // What a field of kind `tipo` holds when its element is missing or empty: the same for
 // every document, so it is converted once per row (a kind that refuses any content
 // raises here each time, as converting would).

@@ -62,7 +62,9 @@ Texto TValorCampo::ComoTexto() const&
         return DeUtf8(std::to_string(inteiro_));
     case Tipo::Real:
     case Tipo::Data: {
-        // Fifteen significant digits, as the platform writes a float; never the locale's comma.
+        // At most fifteen significant digits, trailing zeros dropped, with an exponent below
+        // 0.0001 and from 10^15 on (1e-05, 1e+15); a point as the separator, never the
+        // locale's comma.
         char buffer[40];
         auto fim = std::to_chars(buffer, buffer + sizeof buffer, real_, std::chars_format::general, 15).ptr;
         return DeUtf8(std::string_view(buffer, std::size_t(fim - buffer)));

@@ -262,7 +262,7 @@ TDateTime EncodeTime(int hora, int minuto, int segundo, int milissegundo)
 PartesDataHora DecodeDateTime(TDateTime valor)
 {
     // The whole days count from the base day; the fraction is the time of day, counted
-    // away from the base day for dates before it, as the platform does.
+    // away from the base day also for dates before it (-1.25 is 29 December 1899, 06:00).
     double dias = std::trunc(valor);
     long long ms = std::llround(std::fabs(valor - dias) * 86400000.0);
     if (ms >= 86400000) {

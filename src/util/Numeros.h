@@ -1,6 +1,6 @@
 #pragma once
-// Conversions of text to numbers, dates and times, with the platform's rules and
-// failure messages.
+// Conversions of text to numbers, dates and times; each function states the texts it
+// accepts and the message with which it refuses the others.
 #include "util/Texto.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@ namespace tallora {
 // Whole days since 30 December 1899 plus the fraction of the day.
 using TDateTime = double;
 
-// Text to a 32-bit integer as the platform reads it: leading blanks, an optional sign,
+// Text to a 32-bit integer: leading blanks, an optional sign,
 // decimal digits or hexadecimal digits after '$' or 0x, nothing after them.
 bool TentarStrToInt(TextoView texto, std::int32_t& valor);
 // The same; a text that does not convert raises EConvertError with the message

@@ -9,8 +9,7 @@ namespace tallora {
 TextoView Copiar(TextoView s, std::ptrdiff_t inicio, std::ptrdiff_t quantos)
 {
     if (inicio < 1) {
-        // A start before the first character counts as the first character, as the
-        // platform's Copy does.
+        // A start before the first character counts as the first character.
         inicio = 1;
     }
     if (quantos <= 0 || std::size_t(inicio) > s.size())
@@ -361,8 +360,9 @@ Texto DeUtf8(std::string_view s)
 
 bool AnexarDeUtf8(Texto& r, std::string_view s)
 {
-    // Malformed sequences become U+FFFD, one per offending byte run, as the
-    // platform's converter does.
+    // Malformed input becomes U+FFFD: one for a byte that cannot start a sequence, one for
+    // the lead byte of an overlong form, a surrogate or a value beyond U+10FFFF (the bytes
+    // after it are read again), and one for the whole of a sequence cut short.
     // Every byte gives at most one UTF-16 unit (four bytes give two), so the text is sized
     // for all of them once and cut to what was written.
     const std::size_t antes = r.size();

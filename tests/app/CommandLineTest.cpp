@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -28,7 +29,7 @@ Result TalloraxmlInto(const QStringList& arguments, const QString& output, rlim_
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LC_ALL", "pt_BR.UTF-8");
+    environment.insert("LC_ALL", kProgramLocale);
     process.setProcessEnvironment(environment);
     process.setStandardOutputFile(output);
     process.setChildProcessModifier([memoryLimit] {
@@ -214,7 +215,8 @@ TEST(TallyCommand, OutputThatCannotBeWrittenIsAFailure)
     for (const QStringList& arguments : commands) {
         Result full = TalloraxmlInto(arguments, "/dev/full");
         EXPECT_EQ(full.status, 1) << arguments.join(' ').toStdString();
-        EXPECT_TRUE(full.err.contains("talloraxml: cannot write the output: No space left on device"))
+        EXPECT_TRUE(full.err.contains(QString::fromStdString("talloraxml: cannot write the output: " +
+                                                             SystemErrorText(ENOSPC))))
             << full.err.toStdString();
         EXPECT_EQ(TalloraxmlInto(arguments, "/dev/null").status, 0) << arguments.join(' ').toStdString();
     }

@@ -564,6 +564,8 @@ TEST_F(DatabaseComparisonTest, DatabaseServedByAFirebirdServerGivesTheSameResult
 
     testing::FirebirdServer server;
     ASSERT_EQ(server.Problem(), QString());
+    // Reachable from this machine only.
+    EXPECT_EQ(server.ListeningAddresses(), QStringList{server.Address().replace(QLatin1Char('/'), QLatin1Char(':'))});
     env_.Set("TALLORA_DB_SERVER", server.Address());
     const QString connectionString = server.Address() + QLatin1Char(':') + sales;
     struct Run {

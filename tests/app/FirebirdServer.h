@@ -2,12 +2,16 @@
 // A Firebird server of the test's own, as a shop runs one for its point-of-sale system:
 // started by the object and stopped with it. It has its own root folder (configuration,
 // a security database in which SYSDBA's password is masterkey, its own lock folder) and
-// listens on a free port, so it touches no server or setting of the machine.
+// listens on a free port of the loopback address only, so it touches no server or setting
+// of the machine and no other machine can reach it. The port and the address are set in
+// its own firebird.conf (RemoteServicePort, RemoteBindAddress): the address applies only
+// with the port set there, not with the port given as "firebird -p PORT".
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -43,6 +47,25 @@ public:
     QString Address() const { return QStringLiteral("127.0.0.1/%1").arg(port_); }
     // A port on 127.0.0.1 where nothing listens.
     static int FreePort() { return FreeLoopbackPort(); }
+
+    // The local addresses (ADDRESS:PORT) on which something listens on the server's port,
+    // as `ss` lists the listening TCP sockets; empty when ss cannot be run.
+    QStringList ListeningAddresses() const
+    {
+        QProcess ss;
+        ss.start(QStringLiteral("ss"), {QStringLiteral("-H"), QStringLiteral("-l"), QStringLiteral("-t"),
+                                        QStringLiteral("-n"), QStringLiteral("sport = :%1").arg(port_)});
+        if (!ss.waitForFinished(10000) || ss.exitStatus() != QProcess::NormalExit || ss.exitCode() != 0)
+            return {};
+        QStringList addresses;
+        // State, Recv-Q, Send-Q, Local Address:Port, Peer Address:Port.
+        for (const QString& line : QString::fromUtf8(ss.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList columns = line.simplified().split(QLatin1Char(' '));
+            if (columns.size() >= 4)
+                addresses << columns[3];
+        }
+        return addresses;
+    }
 
 private:
     // A port that the system hands out as free on 127.0.0.1 (the socket is closed again).
@@ -86,10 +109,14 @@ private:
             if (!QFile::link(installation + QLatin1Char('/') + QLatin1String(shared), root.filePath(QLatin1String(shared))))
                 return QStringLiteral("cannot link %1 into the server's root").arg(QLatin1String(shared));
         root.mkdir(QStringLiteral("lock"));
+        port_ = FreePort();
         const QString security = root.filePath(QStringLiteral("security.fdb"));
         if (!Write(root.filePath(QStringLiteral("databases.conf")), {}) ||
             !Write(root.filePath(QStringLiteral("firebird.conf")),
-                   QStringLiteral("SecurityDatabase = %1\nRemoteBindAddress = 127.0.0.1\n").arg(security).toUtf8()) ||
+                   QStringLiteral("SecurityDatabase = %1\nRemoteServicePort = %2\nRemoteBindAddress = 127.0.0.1\n")
+                       .arg(security)
+                       .arg(port_)
+                       .toUtf8()) ||
             !Write(root.filePath(QStringLiteral("security.sql")),
                    QStringLiteral("create database '%1' user 'SYSDBA';\n"
                                   "create user SYSDBA password 'masterkey' using plugin Srp;\ncommit;\n")
@@ -107,10 +134,9 @@ private:
         if (!isql.waitForFinished(60000) || isql.exitCode() != 0)
             return QStringLiteral("cannot make the server's security database: ") + QString::fromUtf8(isql.readAll());
 
-        port_ = FreePort();
         server_.setProcessEnvironment(environment);
         server_.setProcessChannelMode(QProcess::MergedChannels);
-        server_.start(QString::fromLatin1(kExecutable), {QStringLiteral("-p"), QString::number(port_)});
+        server_.start(QString::fromLatin1(kExecutable), {});
         if (!server_.waitForStarted(10000))
             return QStringLiteral("the server did not start: ") + server_.errorString();
         for (int i = 0; i < 100; ++i) {

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
@@ -211,504 +213,70 @@ void LerEComparar(const char* arquivo, const Campos& esperados, std::size_t docu
 
 } // namespace
 
-TEST(ShowCommand, Layout200NFe)
-{
-    const std::string d = "/0";
-    LerEComparar(
-        "nfe-200.xml",
-        Campos{
-            {d + "/NomeArq", S(Fixture("nfe-200.xml").toStdString())},
-            {d + "/Assinado", "false"},
-            {d + "/infNFe/ID", S("NFe35120312345678000199550010000001011000012347")},
-            {d + "/infNFe/Versao", "2"},
-            {d + "/Ide/cUF", "35"},
-            {d + "/Ide/cNF", "1234"},
-            {d + "/Ide/natOp", S("VENDA DE PRODUÇÃO DO ESTABELECIMENTO")},
-            {d + "/Ide/indPag", S("ipPrazo")},
-            {d + "/Ide/modelo", "55"},
-            {d + "/Ide/serie", "1"},
-            {d + "/Ide/nNF", "101"},
-            {d + "/Ide/dEmi", S("2012-03-01T00:00:00")},
-            {d + "/Ide/dSaiEnt", S("2012-03-02T00:00:00")},
-            {d + "/Ide/hSaiEnt", S("1899-12-30T08:15:00")},
-            {d + "/Ide/tpNF", S("tnSaida")},
-            // Present in the file, but not read below layout 3.00.
-            {d + "/Ide/idDest", S("doInterna")},
-            {d + "/Ide/indFinal", S("cfNao")},
-            {d + "/Ide/indPres", S("pcNao")},
-            {d + "/Ide/cMunFG", "3550308"},
-            {d + "/Ide/NFref/0/refNFe", S("35120212345678000199550010000000991000009912")},
-            {d + "/Ide/NFref/1/RefNF/cUF", "35"},
-            {d + "/Ide/NFref/1/RefNF/AAMM", S("1201")},
-            {d + "/Ide/NFref/1/RefNF/CNPJ", S("12345678000199")},
-            {d + "/Ide/NFref/1/RefNF/modelo", "1"},
-            {d + "/Ide/NFref/1/RefNF/serie", "2"},
-            {d + "/Ide/NFref/1/RefNF/nNF", "4567"},
-            {d + "/Ide/NFref/2/RefNFP/cUF", "31"},
-            {d + "/Ide/NFref/2/RefNFP/AAMM", S("1112")},
-            {d + "/Ide/NFref/2/RefNFP/CNPJCPF", S("12345678909")},
-            {d + "/Ide/NFref/2/RefNFP/IE", S("ISENTO")},
-            {d + "/Ide/NFref/2/RefNFP/modelo", S("4")},
-            {d + "/Ide/NFref/2/RefNFP/nNF", "88"},
-            {d + "/Ide/tpImp", S("tiRetrato")},
-            {d + "/Ide/cDV", "7"},
-            {d + "/Ide/tpAmb", S("taHomologacao")},
-            {d + "/Ide/verProc", S("ERP Loja 1.0")},
-            {d + "/Emit/CNPJCPF", S("12345678909")},
-            {d + "/Emit/xNome", S("JOSÉ DA SILVA & FILHOS")},
-            {d + "/Emit/xFant", S("Empório do Zé")},
-            {d + "/Emit/EnderEmit/xLgr", S("Rua São Bento")},
-            {d + "/Emit/EnderEmit/nro", S("12")},
-            {d + "/Emit/EnderEmit/xBairro", S("Centro")},
-            {d + "/Emit/EnderEmit/cMun", "3550308"},
-            {d + "/Emit/EnderEmit/xMun", S("São Paulo")},
-            {d + "/Emit/EnderEmit/UF", S("SP")},
-            {d + "/Emit/EnderEmit/CEP", "1011000"},
-            {d + "/Emit/EnderEmit/fone", S("1133334444")},
-            {d + "/Emit/IE", S("ISENTO")},
-            {d + "/Emit/CRT", S("crtSimplesNacional")},
-            {d + "/Avulsa/CNPJ", S("00394460005887")},
-            {d + "/Avulsa/xOrgao", S("SEFAZ SP - Posto Fiscal")},
-            {d + "/Avulsa/matr", S("12345")},
-            {d + "/Avulsa/xAgente", S("MARIA")},
-            {d + "/Avulsa/fone", S("1130001000")},
-            {d + "/Avulsa/UF", S("SP")},
-            {d + "/Avulsa/nDAR", S("987654")},
-            {d + "/Avulsa/dEmi", S("2012-02-28T00:00:00")},
-            {d + "/Avulsa/vDAR", "123.45"},
-            {d + "/Avulsa/repEmi", S("PF Sé")},
-            {d + "/Avulsa/dPag", S("2012-02-29T00:00:00")},
-            {d + "/Dest/CNPJCPF", S("98765432000198")},
-            {d + "/Dest/xNome", S("Padaria Pão Quente Ltda")},
-            {d + "/Dest/EnderDest/xLgr", S("Av. Paulista")},
-            {d + "/Dest/EnderDest/nro", S("1000")},
-            {d + "/Dest/EnderDest/xCpl", S("Sala 5")},
-            {d + "/Dest/EnderDest/xBairro", S("Bela Vista")},
-            {d + "/Dest/EnderDest/cMun", "3550308"},
-            {d + "/Dest/EnderDest/xMun", S("São Paulo")},
-            {d + "/Dest/EnderDest/UF", S("SP")},
-            {d + "/Dest/EnderDest/CEP", "1310100"},
-            {d + "/Dest/indIEDest", S("inContribuinte")},
-            {d + "/Dest/IE", S("114777888113")},
-            {d + "/Dest/ISUF", S("123456789")},
-            {d + "/Dest/Email", S("compras@paoquente.com.br")},
-            {d + "/Total/ICMSTot/vProd", "1234.56"},
-            {d + "/Total/ICMSTot/vPIS", "8.02"},
-            {d + "/Total/ICMSTot/vCOFINS", "37.04"},
-            {d + "/Total/ICMSTot/vNF", "1234.56"},
-            {d + "/Det/0/Prod/cProd", S("1")},
-            {d + "/Det/0/Prod/nItem", "1"},
-            {d + "/Det/0/Prod/xProd", S("PÃO DE QUEIJO CONGELADO 1KG")},
-            {d + "/Det/0/Prod/vProd", "1234.56"},
-            {d + "/Det/0/Prod/IndTot", S("itNaoSomaTotalNFe")},
-            {d + "/Det/0/Prod/indEscala", S("ieNenhum")},
-        } + Paises(d),
-        1);
-}
-
-TEST(ShowCommand, Layout310NFeWrappedAndSigned)
-{
-    const std::string d = "/0";
-    LerEComparar(
-        "nfe-310.xml",
-        Campos{
-            {d + "/NomeArq", S(Fixture("nfe-310.xml").toStdString())},
-            {d + "/Assinado", "true"},
-            {d + "/infNFe/ID", S("NFe35160312345678000199550020000020021000200251")},
-            {d + "/infNFe/Versao", "3.1"},
-            {d + "/Ide/cUF", "35"},
-            {d + "/Ide/cNF", "20025"},
-            {d + "/Ide/natOp", S("Remessa p/ conserto – peças")},
-            {d + "/Ide/indPag", S("ipOutras")},
-            {d + "/Ide/modelo", "55"},
-            {d + "/Ide/serie", "2"},
-            {d + "/Ide/nNF", "2002"},
-            // The offset is ignored; hSaiEnt, in the file too, is not read from 3.00 on.
-            {d + "/Ide/dEmi", S("2016-03-15T09:30:45")},
-            {d + "/Ide/dSaiEnt", S("2016-03-16T23:59:59")},
-            {d + "/Ide/hSaiEnt", "null"},
-            {d + "/Ide/tpNF", S("tnEntrada")},
-            {d + "/Ide/idDest", S("doInterestadual")},
-            {d + "/Ide/cMunFG", "3509502"},
-            {d + "/Ide/NFref/0/RefECF/modelo", S("ECFModRef2D")},
-            {d + "/Ide/NFref/0/RefECF/nECF", S("001")},
-            {d + "/Ide/NFref/0/RefECF/nCOO", S("000123")},
-            {d + "/Ide/NFref/1/refCTe", S("35160312345678000199570010000001231000001230")},
-            {d + "/Ide/tpImp", S("tiPaisagem")},
-            {d + "/Ide/tpEmis", S("teSVCAN")},
-            {d + "/Ide/cDV", "1"},
-            {d + "/Ide/tpAmb", S("taProducao")},
-            {d + "/Ide/finNFe", S("fnDevolucao")},
-            {d + "/Ide/indFinal", S("cfNao")},
-            {d + "/Ide/indPres", S("pcOutros")},
-            {d + "/Ide/procEmi", S("peContribuinteAplicativoFisco")},
-            {d + "/Ide/verProc", S("Sistema ABC 3.1")},
-            {d + "/Ide/dhCont", S("2016-03-15T09:00:00")},
-            {d + "/Ide/xJust", S("Falha na comunicação com a SEFAZ autorizadora")},
-            // CNPJ wins over CPF; the set loads through the ANSI code page, so the
-            // letters it lacks become their similar letter or a question mark.
-            {d + "/Emit/CNPJCPF", S("12345678000199")},
-            {d + "/Emit/xNome", S("Lódz Importação e Comércio Ltda")},
-            {d + "/Emit/xFant", S("Lódz ?")},
-            {d + "/Emit/EnderEmit/xLgr", S("Rodovia SP-330")},
-            {d + "/Emit/EnderEmit/nro", S("KM 98")},
-            {d + "/Emit/EnderEmit/xCpl", S("Galpão 3")},
-            {d + "/Emit/EnderEmit/xBairro", S("Distrito Industrial")},
-            {d + "/Emit/EnderEmit/cMun", "3509502"},
-            {d + "/Emit/EnderEmit/xMun", S("Campinas")},
-            {d + "/Emit/EnderEmit/UF", S("SP")},
-            {d + "/Emit/EnderEmit/CEP", "13069000"},
-            {d + "/Emit/EnderEmit/fone", S("1932221100")},
-            {d + "/Emit/IE", S("244123456110")},
-            {d + "/Emit/IEST", S("ST1")},
-            {d + "/Emit/IM", S("0012345")},
-            {d + "/Emit/CNAE", S("4649499")},
-            {d + "/Emit/CRT", S("crtRegimeNormal")},
-            {d + "/Dest/idEstrangeiro", S("AB123456")},
-            {d + "/Dest/xNome", S("Li Wei Trading Co")},
-            {d + "/Dest/EnderDest/xLgr", S("Nanjing Road")},
-            {d + "/Dest/EnderDest/nro", S("100")},
-            {d + "/Dest/EnderDest/xBairro", S("Huangpu")},
-            {d + "/Dest/EnderDest/cMun", "9999999"},
-            {d + "/Dest/EnderDest/xMun", S("EXTERIOR")},
-            {d + "/Dest/EnderDest/UF", S("EX")},
-            {d + "/Dest/EnderDest/fone", S("862163216321")},
-            {d + "/Dest/indIEDest", S("inNaoContribuinte")},
-            {d + "/Dest/IM", S("998877")},
-            {d + "/Dest/Email", S("li@example.cn")},
-            {d + "/Retirada/CNPJCPF", S("11222333000181")},
-            {d + "/Retirada/xLgr", S("Rua do Depósito")},
-            {d + "/Retirada/nro", S("45")},
-            {d + "/Retirada/xCpl", S("Doca 2")},
-            {d + "/Retirada/xBairro", S("Barra Funda")},
-            {d + "/Retirada/cMun", "3550308"},
-            {d + "/Retirada/xMun", S("São Paulo")},
-            {d + "/Retirada/UF", S("SP")},
-            {d + "/Entrega/CNPJCPF", S("52998224725")},
-            {d + "/Entrega/xLgr", S("Av. Atlântica")},
-            {d + "/Entrega/nro", S("1702")},
-            {d + "/Entrega/xBairro", S("Copacabana")},
-            {d + "/Entrega/cMun", "3304557"},
-            {d + "/Entrega/xMun", S("Rio de Janeiro")},
-            {d + "/Entrega/UF", S("RJ")},
-            {d + "/autXML/0/CNPJCPF", S("55666777000155")},
-            {d + "/autXML/1/CNPJCPF", S("39053344705")},
-            // 9999999999999.99 is held as the double 9999999999999.990234375.
-            {d + "/Total/ICMSTot/vProd", "9999999999999.9902"},
-            {d + "/Total/ICMSTot/vFrete", "1.5"},
-            {d + "/Total/ICMSTot/vSeg", "0.0001"},
-            {d + "/Total/ICMSTot/vDesc", "-5.5"},
-            {d + "/Total/ICMSTot/vNF", "9999999999999.9902"},
-            {d + "/Det/0/Prod/cProd", S("77")},
-            {d + "/Det/0/Prod/nItem", "1"},
-            {d + "/Det/0/Prod/xProd", S("Compressor")},
-            {d + "/Det/0/Prod/vProd", "9999999999999.9902"},
-            {d + "/Det/0/Prod/IndTot", S("itNaoSomaTotalNFe")},
-            {d + "/Det/0/Prod/indEscala", S("ieNenhum")},
-            {d + "/Total/ISSQNtot/vServ", "10"},
-            {d + "/Total/ISSQNtot/dCompet", S("2016-03-15T00:00:00")},
-            {d + "/Total/ISSQNtot/cRegTrib", S("RTISSMEEPP")},
-            {d + "/signature/URI", S("#NFe35160312345678000199550020000020021000200251")},
-            {d + "/signature/SignatureValue", S("c2lnbmF0dXJl")},
-            {d + "/procNFe/chNFe", S("35160312345678000199550020000020021000200251")},
-            {d + "/procNFe/nProt", S("135160000012345")},
-            {d + "/procNFe/cStat", "100"},
-        } + Paises(d, "1058", "Brasil", "1600", "CHINA"),
-        1);
-}
-
-TEST(ShowCommand, Layout310TwoNFCeInOneFile)
-{
-    Campos primeiro = {
-        {"/0/NomeArq", S(Fixture("nfce-310.xml").toStdString())},
-        {"/0/Assinado", "false"},
-        {"/0/infNFe/ID", S("NFe35170812345678000199650010000018331000018338")},
-        {"/0/infNFe/Versao", "3.1"},
-        {"/0/Ide/cUF", "35"},
-        {"/0/Ide/cNF", "1833"},
-        {"/0/Ide/natOp", S("VENDA")},
-        {"/0/Ide/indPag", S("ipVista")},
-        {"/0/Ide/modelo", "65"},
-        {"/0/Ide/serie", "1"},
-        {"/0/Ide/nNF", "1833"},
-        {"/0/Ide/dEmi", S("2017-08-09T10:11:12")},
-        {"/0/Ide/tpNF", S("tnSaida")},
-        {"/0/Ide/cMunFG", "3550308"},
-        {"/0/Ide/tpImp", S("tiNFCe")},
-        {"/0/Ide/cDV", "8"},
-        {"/0/Ide/indFinal", S("cfConsumidorFinal")},
-        {"/0/Ide/indPres", S("pcEntregaDomicilio")},
-        {"/0/Ide/verProc", S("PDV 3")},
-        {"/0/Emit/CNPJCPF", S("12345678000199")},
-        {"/0/Emit/xNome", S("Açaí da Esquina")},
-        {"/0/Emit/EnderEmit/xLgr", S("Rua Harmonia")},
-        {"/0/Emit/EnderEmit/nro", S("s/n")},
-        {"/0/Emit/EnderEmit/xBairro", S("Vila Madalena")},
-        {"/0/Emit/EnderEmit/cMun", "3550308"},
-        {"/0/Emit/EnderEmit/xMun", S("São Paulo")},
-        {"/0/Emit/EnderEmit/UF", S("SP")},
-        {"/0/Emit/EnderEmit/CEP", "5435000"},
-        {"/0/Emit/IE", S("111")},
-        {"/0/Emit/CRT", S("crtSimplesNacional")},
-        {"/0/Dest/CNPJCPF", S("52998224725")},
-        {"/0/Dest/xNome", S("Consumidor Ü")},
-        {"/0/Dest/indIEDest", S("inNaoContribuinte")},
-        {"/0/Total/ICMSTot/vNF", "12.5"},
-    };
-    Campos segundo = {
-        {"/1/NomeArq", S(Fixture("nfce-310.xml").toStdString())},
-        {"/1/Assinado", "false"},
-        {"/1/infNFe/ID", S("NFe35170812345678000199650010000018341000018343")},
-        {"/1/infNFe/Versao", "3.1"},
-        {"/1/Ide/cUF", "35"},
-        {"/1/Ide/cNF", "1834"},
-        {"/1/Ide/natOp", S("VENDA")},
-        // No indPag: the empty code's own member, in every layout.
-        {"/1/Ide/indPag", S("ipNenhum")},
-        {"/1/Ide/modelo", "65"},
-        {"/1/Ide/serie", "1"},
-        {"/1/Ide/nNF", "1834"},
-        {"/1/Ide/dEmi", S("2017-08-09T10:15:00")},
-        {"/1/Ide/tpNF", S("tnSaida")},
-        {"/1/Ide/cMunFG", "3550308"},
-        {"/1/Ide/tpImp", S("tiNFCe")},
-        {"/1/Ide/cDV", "3"},
-        {"/1/Ide/indFinal", S("cfConsumidorFinal")},
-        {"/1/Ide/indPres", S("pcPresencial")},
-        {"/1/Ide/verProc", S("PDV 3")},
-        {"/1/Emit/CNPJCPF", S("12345678000199")},
-        {"/1/Emit/xNome", S("Açaí da Esquina")},
-        // No enderEmit: the new document's seed stays.
-        {"/1/Emit/EnderEmit/nro", S("SEM NUMERO")},
-        {"/1/Emit/IE", S("111")},
-        {"/1/Emit/CRT", S("crtRegimeNormal")},
-        // No dest: a non-contributor.
-        {"/1/Dest/indIEDest", S("inNaoContribuinte")},
-        {"/1/Total/ICMSTot/vNF", "7.25"},
-    };
-    LerEComparar("nfce-310.xml", primeiro + segundo + Paises("/0") + Paises("/1"), 2);
-}
-
-TEST(ShowCommand, Layout400NFe)
-{
-    const std::string d = "/0";
-    LerEComparar(
-        "nfe-400.xml",
-        Campos{
-            {d + "/NomeArq", S(Fixture("nfe-400.xml").toStdString())},
-            {d + "/Assinado", "false"},
-            {d + "/infNFe/ID", S("NFe41190698765432000198550010000123451000543219")},
-            {d + "/infNFe/Versao", "4"},
-            {d + "/Ide/cUF", "41"},
-            {d + "/Ide/cNF", "54321"},
-            {d + "/Ide/natOp", S("VENDA")},
-            {d + "/Ide/indPag", S("ipNenhum")},
-            {d + "/Ide/modelo", "55"},
-            {d + "/Ide/serie", "1"},
-            {d + "/Ide/nNF", "12345"},
-            {d + "/Ide/dEmi", S("2019-06-28T23:59:59")},
-            {d + "/Ide/dSaiEnt", S("2019-06-29T00:00:00")},
-            {d + "/Ide/tpNF", S("tnSaida")},
-            {d + "/Ide/idDest", S("doExterior")},
-            {d + "/Ide/cMunFG", "4106902"},
-            {d + "/Ide/NFref/0/RefNFP/cUF", "41"},
-            {d + "/Ide/NFref/0/RefNFP/AAMM", S("1905")},
-            {d + "/Ide/NFref/0/RefNFP/CNPJCPF", S("76543210000155")},
-            {d + "/Ide/NFref/0/RefNFP/IE", S("9012345678")},
-            {d + "/Ide/NFref/0/RefNFP/modelo", S("4")},
-            {d + "/Ide/NFref/0/RefNFP/serie", "1"},
-            {d + "/Ide/NFref/0/RefNFP/nNF", "777"},
-            {d + "/Ide/NFref/1/refNFe", S("41190598765432000198550010000123001000123006")},
-            {d + "/Ide/NFref/1/RefNFP/modelo", S("")},
-            {d + "/Ide/tpImp", S("tiRetrato")},
-            {d + "/Ide/cDV", "9"},
-            {d + "/Ide/tpAmb", S("taProducao")},
-            {d + "/Ide/finNFe", S("fnComplementar")},
-            {d + "/Ide/indPres", S("pcInternet")},
-            {d + "/Ide/verProc", S("ERP 4")},
-            {d + "/Emit/CNPJCPF", S("98765432000198")},
-            // The declaration, written with single quotes, declares UTF-8 all the same.
-            {d + "/Emit/xNome", S("Auto Peças Curitiba")},
-            {d + "/Emit/EnderEmit/xLgr", S("Rua XV de Novembro")},
-            {d + "/Emit/EnderEmit/nro", S("700")},
-            {d + "/Emit/EnderEmit/xBairro", S("Centro")},
-            {d + "/Emit/EnderEmit/cMun", "4106902"},
-            {d + "/Emit/EnderEmit/xMun", S("Curitiba")},
-            {d + "/Emit/EnderEmit/UF", S("PR")},
-            {d + "/Emit/EnderEmit/CEP", "80020310"},
-            {d + "/Emit/IE", S("9087654321")},
-            {d + "/Emit/CRT", S("crtSimplesExcessoReceita")},
-            {d + "/Dest/CNPJCPF", S("52998224725")},
-            {d + "/Dest/xNome", S("ANA PAULA")},
-            {d + "/Dest/indIEDest", S("inContribuinte")},
-            {d + "/Dest/Email", S("ana@example.com")},
-            {d + "/Total/ICMSTot/vICMSDeson", "12.34"},
-            {d + "/Total/ICMSTot/vProd", "1500"},
-            // Thousands grouping is no number.
-            {d + "/Total/ICMSTot/vNF", "0"},
-            {d + "/Det/0/Prod/cProd", S("1")},
-            {d + "/Det/0/Prod/nItem", "1"},
-            {d + "/Det/0/Prod/xProd", S("FILTRO")},
-            {d + "/Det/0/Prod/vProd", "1500"},
-            {d + "/Det/0/Prod/IndTot", S("itNaoSomaTotalNFe")},
-            {d + "/Det/0/Prod/indEscala", S("ieNenhum")},
-        } + Paises(d), // cPais 0 and an empty xPais in enderEmit
-        1);
-}
-
-TEST(ShowCommand, Layout400NFCeWithoutRecipient)
-{
-    const std::string d = "/0";
-    LerEComparar(
-        "nfce-400.xml",
-        Campos{
-            {d + "/NomeArq", S(Fixture("nfce-400.xml").toStdString())},
-            {d + "/Assinado", "true"},
-            {d + "/infNFe/ID", S("NFe35230312345678000199650030000099011000000004")},
-            {d + "/infNFe/Versao", "4"},
-            {d + "/Ide/cUF", "35"},
-            {d + "/Ide/cNF", "-2"},
-            {d + "/Ide/natOp", S("VENDA AO CONSUMIDOR")},
-            {d + "/Ide/indPag", S("ipNenhum")},
-            {d + "/Ide/modelo", "65"},
-            {d + "/Ide/serie", "3"},
-            {d + "/Ide/nNF", "9901"},
-            {d + "/Ide/dEmi", S("2023-03-11T16:20:05")},
-            {d + "/Ide/dSaiEnt", "null"},
-            {d + "/Ide/tpNF", S("tnSaida")},
-            {d + "/Ide/idDest", S("doInterna")},
-            {d + "/Ide/cMunFG", "3550308"},
-            {d + "/Ide/NFref", "[]"},
-            {d + "/Ide/tpImp", S("tiNFCe")},
-            {d + "/Ide/tpEmis", S("teOffLine")},
-            {d + "/Ide/cDV", "4"},
-            {d + "/Ide/tpAmb", S("taHomologacao")},
-            {d + "/Ide/indFinal", S("cfConsumidorFinal")},
-            {d + "/Ide/indPres", S("pcPresencial")},
-            {d + "/Ide/verProc", S("PDV 5.2.14")},
-            {d + "/Ide/dhCont", S("2023-03-11T16:19:00")},
-            {d + "/Ide/xJust", S("SEM CONEXAO COM A INTERNET NO MOMENTO DA VENDA")},
-            {d + "/Emit/CNPJCPF", S("12345678000199")},
-            {d + "/Emit/xNome", S("MERCADINHO BOA VIZINHANÇA LTDA")},
-            {d + "/Emit/EnderEmit/xLgr", S("Rua Augusta")},
-            {d + "/Emit/EnderEmit/nro", S("1500")},
-            {d + "/Emit/EnderEmit/xBairro", S("Consolação")},
-            {d + "/Emit/EnderEmit/cMun", "3550308"},
-            {d + "/Emit/EnderEmit/xMun", S("São Paulo")},
-            {d + "/Emit/EnderEmit/UF", S("SP")},
-            {d + "/Emit/EnderEmit/CEP", "1304001"},
-            {d + "/Emit/IE", S("111222333444")},
-            {d + "/Emit/CRT", S("crtRegimeNormal")},
-            {d + "/Dest/indIEDest", S("inNaoContribuinte")},
-            {d + "/autXML", "[]"},
-            {d + "/Total/ICMSTot/vBC", "59.9"},
-            {d + "/Total/ICMSTot/vICMS", "10.78"},
-            {d + "/Total/ICMSTot/vProd", "59.9"},
-            {d + "/Total/ICMSTot/vNF", "59.9"},
-            {d + "/Det/0/Prod/cProd", S("789")},
-            {d + "/Det/0/Prod/nItem", "1"},
-            {d + "/Det/0/Prod/xProd", S("AÇAÍ 500ML")},
-            {d + "/Det/0/Prod/vProd", "59.9"},
-            {d + "/Det/0/Prod/IndTot", S("itNaoSomaTotalNFe")},
-            {d + "/Det/0/Prod/indEscala", S("ieNenhum")},
-            {d + "/Total/ICMSTot/vTotTrib", "18.25"},
-            {d + "/pag/Items/0/indPag", S("ipNenhum")},
-            {d + "/pag/Items/0/vPag", "59.9"},
-            {d + "/signature/SignatureValue", S("c2ln")},
-            // Without its CDATA markers.
-            {d + "/infNFeSupl/qrCode",
-             S("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=35230312345678000199650030000099011000000004|2|2|1|ABC")},
-            {d + "/procNFe/tpAmb", S("taHomologacao")},
-            {d + "/procNFe/chNFe", S("35230312345678000199650030000099011000000004")},
-            {d + "/procNFe/cStat", "100"},
-        } + Paises(d),
-        1);
-}
-
-// Documents with several items, each compared with its data file:
+// Whole documents of every layout, each compared with its data file
+// (tests/data/show/NAME.expected, worked out by hand):
+// - nfe-200: a 2.00 NF-e with references, a separate issuer's group (avulsa) and a recipient;
+// - nfe-310: a 3.10 NF-e in nfeProc, signed, with amounts at the edge of a double;
+// - nfce-310: two 3.10 NFC-e in one file, the second without enderEmit, dest and indPag;
+// - nfe-400 and nfce-400: 4.00 documents, the NFC-e without a recipient;
 // - nfe-400-itens: items of every kind, numbered 1, 2, 5, 6 and 7 in the file: product
 //   specifics, every tax group, the sub-groups that share ICMS codes, IPI's first CST in
 //   an entry document, the returned tax, a character outside the ANSI code page;
 // - nfce-310-itens: attributes in single quotes, items numbered 1, 3 and 7, CR LF inside
-//   infAdProd, the 4.00 product fields present but not read, IPI's first CST in an exit.
-TEST(ShowCommand, DocumentsWithItemsMatchTheirDataFiles)
+//   infAdProd, the 4.00 product fields present but not read, IPI's first CST in an exit;
+// - nfce-310-pagamentos: a 3.10 NFC-e with two pag;
+// - nfe-400-fechamento: a 4.00 NF-e in nfeProc with every closing group.
+TEST(ShowCommand, DocumentsMatchTheirDataFiles)
 {
-    for (const char* nome : {"nfe-400-itens", "nfce-310-itens"}) {
-        const std::string xml = std::string(nome) + ".xml";
-        const Campos esperados = Esperados(nome);
-        ASSERT_GT(esperados.size(), 50u) << nome;
-        LerEComparar(xml.c_str(), esperados + Campos{{"/0/NomeArq", S(Fixture(xml.c_str()).toStdString())}}, 1);
+    const struct {
+        const char* nome;
+        std::size_t documentos;
+        std::size_t campos;  // at least: a data file cut short fails here
+    } casos[] = {
+        {"nfe-200", 1, 50},        {"nfe-310", 1, 50},          {"nfce-310", 2, 50},
+        {"nfe-400", 1, 50},        {"nfce-400", 1, 50},         {"nfe-400-itens", 1, 50},
+        {"nfce-310-itens", 1, 50}, {"nfce-310-pagamentos", 1, 30}, {"nfe-400-fechamento", 1, 30},
+    };
+    for (const auto& c : casos) {
+        const Campos esperados = Esperados(c.nome);
+        ASSERT_GT(esperados.size(), c.campos) << c.nome;
+        LerEComparar((std::string(c.nome) + ".xml").c_str(), esperados, c.documentos);
     }
 }
 
-TEST(ShowCommand, WholeDocumentsWithTheirClosingGroups)
-{
-    // A 3.10 NFC-e with two pag; a 4.00 NF-e in nfeProc with every closing group.
-    for (const char* nome : {"nfce-310-pagamentos", "nfe-400-fechamento"})
-        LerEComparar((std::string(nome) + ".xml").c_str(), Esperados(nome), 1);
-}
-
+// Every group show prints for nfe-310.xml, with its members in the order printed: the
+// names and the order the model's declarations give them (a reference's groups in the
+// order they are read, the transport's trailers before its volumes). The list is kept in
+// tests/data/show/group-names.txt, so a change to the declarations shows in that file's
+// diff; scripts/update-expected.sh writes it anew (TALLORA_UPDATE_EXPECTED=1).
 TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
 {
     const Execucao r = Mostrar({Fixture("nfe-310.xml")});
     ASSERT_EQ(r.status, 0) << r.erro;
     const Plano p = Achatar(r.saida);
     ASSERT_EQ(p.falha, "");
-    const std::string endereco = "xLgr nro xCpl xBairro cMun xMun UF CEP cPais xPais fone";
-    const std::string local = "CNPJCPF xLgr nro xCpl xBairro cMun xMun UF";
-    const std::pair<std::string, std::string> grupos[] = {
-        {"/0", "NomeArq Assinado infNFe Ide Emit Avulsa Dest Retirada Entrega autXML Det Total Transp Cobr pag InfAdic "
-                "exporta compra cana signature infNFeSupl procNFe"},
-        {"/0/Det", "0"},
-        {"/0/Det/0", "Prod Imposto pDevol vIPIDevol infAdProd"},
-        {"/0/Det/0/Prod", "cProd nItem cEAN xProd NCM EXTIPI CFOP uCom qCom vUnCom vProd cEANTrib uTrib qTrib "
-                          "vUnTrib vFrete vSeg vDesc vOutro IndTot DI xPed nItemPed detExport rastro veicProd med "
-                          "arma comb nRECOPI nFCI NVE CEST indEscala CNPJFab cBenef"},
-        {"/0/Det/0/Prod/comb", "cProdANP pMixGN descANP pGLP pGNn pGNi vPart CODIF qTemp UFcons CIDE ICMS ICMSInter "
-                               "ICMSCons encerrante"},
-        {"/0/Det/0/Imposto", "vTotTrib ICMS IPI II PIS PISST COFINS COFINSST ISSQN ICMSUFDest"},
-        {"/0/infNFe", "ID Versao"},
-        {"/0/Ide", "cUF cNF natOp indPag modelo serie nNF dEmi dSaiEnt hSaiEnt tpNF idDest cMunFG NFref tpImp "
-                   "tpEmis cDV tpAmb finNFe indFinal indPres procEmi verProc dhCont xJust"},
-        {"/0/Ide/NFref", "0 1"},
-        // A reference's groups in the order they are read.
-        {"/0/Ide/NFref/0", "refNFe RefNF RefNFP refCTe RefECF"},
-        {"/0/Ide/NFref/0/RefNF", "cUF AAMM CNPJ modelo serie nNF"},
-        {"/0/Ide/NFref/0/RefNFP", "cUF AAMM CNPJCPF IE modelo serie nNF"},
-        {"/0/Ide/NFref/0/RefECF", "modelo nECF nCOO"},
-        {"/0/Emit", "CNPJCPF xNome xFant EnderEmit IE IEST IM CNAE CRT"},
-        {"/0/Emit/EnderEmit", endereco},
-        {"/0/Avulsa", "CNPJ xOrgao matr xAgente fone UF nDAR dEmi vDAR repEmi dPag"},
-        {"/0/Dest", "CNPJCPF idEstrangeiro xNome EnderDest indIEDest IE ISUF IM Email"},
-        {"/0/Dest/EnderDest", endereco},
-        {"/0/Retirada", local},
-        {"/0/Entrega", local},
-        {"/0/autXML", "0 1"},
-        {"/0/autXML/1", "CNPJCPF"},
-        {"/0/Total", "ICMSTot ISSQNtot retTrib"},
-        {"/0/Total/ICMSTot", "vBC vICMS vICMSDeson vFCPUFDest vICMSUFDest vICMSUFRemet vFCP vBCST vST vFCPST "
-                             "vFCPSTRet vProd vFrete vSeg vDesc vII vIPI vIPIDevol vPIS vCOFINS vOutro vNF vTotTrib"},
-        {"/0/Total/ISSQNtot", "vServ vBC vISS vPIS vCOFINS dCompet vDeducao vOutro vDescIncond vDescCond vISSRet "
-                              "cRegTrib"},
-        {"/0/Total/retTrib", "vRetPIS vRetCOFINS vRetCSLL vBCIRRF vIRRF vBCRetPrev vRetPrev"},
-        // Transport in reading order: the trailers before the volumes.
-        {"/0/Transp", "modFrete vagao balsa Transporta retTransp veicTransp Reboque Vol"},
-        {"/0/Transp/Transporta", "CNPJCPF xNome IE xEnder xMun UF"},
-        {"/0/Transp/retTransp", "vServ vBCRet pICMSRet vICMSRet CFOP cMunFG"},
-        {"/0/Transp/veicTransp", "placa UF RNTC"},
-        {"/0/Cobr", "Fat Dup"},
-        {"/0/Cobr/Fat", "nFat vOrig vDesc vLiq"},
-        {"/0/pag", "vTroco Items"},
-        {"/0/InfAdic", "infAdFisco infCpl obsCont obsFisco procRef"},
-        {"/0/exporta", "UFembarq xLocEmbarq UFSaidaPais xLocExporta xLocDespacho"},
-        {"/0/compra", "xNEmp xPed xCont"},
-        {"/0/cana", "safra ref fordia qTotMes qTotAnt qTotGer deduc vFor vTotDed vLiqFor"},
-        {"/0/signature", "URI DigestValue SignatureValue X509Certificate"},
-        {"/0/infNFeSupl", "qrCode urlChave"},
-        {"/0/procNFe", "tpAmb verAplic chNFe dhRecbto nProt digVal cStat xMotivo"},
-    };
-    for (const auto& [caminho, chaves] : grupos)
-        EXPECT_EQ(Chaves(p, caminho), chaves) << caminho;
+    // Every object and list of the first document that has members, as "PATH: NAMES".
+    std::string grupos =
+        "# Every group `talloraxml show` prints for tests/data/show/nfe-310.xml and its members,\n"
+        "# in order: PATH: NAMES. Written by scripts/update-expected.sh; review it in the diff.\n";
+    std::set<std::string> vistos;
+    for (const std::string& caminho : p.ordem) {
+        const std::string pai = caminho.substr(0, caminho.rfind('/'));
+        if (pai.rfind("/0", 0) == 0 && vistos.insert(pai).second)
+            grupos += pai + ": " + Chaves(p, pai) + "\n";
+    }
+    const std::string arquivo = TALLORA_TEST_DATA "/show/group-names.txt";
+    if (!qEnvironmentVariableIsEmpty("TALLORA_UPDATE_EXPECTED")) {
+        std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << grupos;
+        GTEST_SKIP() << "wrote " << arquivo;
+    }
+    std::ifstream entrada(arquivo, std::ios::binary);
+    ASSERT_TRUE(entrada) << arquivo;
+    const std::string esperado((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(grupos, esperado) << "the groups changed: run scripts/update-expected.sh and review the diff";
+    // The list holds the groups of every part of the document.
+    for (const char* grupo : {"/0/Det/0/Prod/comb", "/0/Ide/NFref/0/RefECF", "/0/Transp/veicTransp", "/0/procNFe"})
+        EXPECT_NE(grupos.find(std::string("\n") + grupo + ": "), std::string::npos) << grupo;
 }
 
 TEST(ShowCommand, AFailingDocumentPrintsWhatWasRead)
@@ -777,11 +345,12 @@ TEST(ShowCommand, FilesWithoutDocumentsAndUsage)
         {{Fixture("nao-existe.xml")},
          1,
          "[]\n",
-         "Cannot open file \"" + Fixture("nao-existe.xml").toStdString() + "\". No such file or directory.\n"},
+         "Cannot open file \"" + Fixture("nao-existe.xml").toStdString() + "\". " +
+             tallora::testing::SystemErrorText(ENOENT) + ".\n"},
         {{QStringLiteral(TALLORA_TEST_DATA "/show")},
          1,
          "[]\n",
-         "Cannot open file \"" TALLORA_TEST_DATA "/show\". Is a directory.\n"},
+         "Cannot open file \"" TALLORA_TEST_DATA "/show\". " + tallora::testing::SystemErrorText(EISDIR) + ".\n"},
         {{}, 2, "", ""},
         {{Fixture("nfe-200.xml"), Fixture("nfe-310.xml")}, 2, "", ""},
         {{QStringLiteral("--json"), Fixture("nfe-200.xml")}, 2, "", ""},
@@ -866,28 +435,28 @@ void Escrever(const nlohmann::ordered_json& valor, std::string_view nome, JsonWr
 {
     switch (valor.type()) {
     case nlohmann::ordered_json::value_t::object:
-        w.InicioObjeto(nome);
+        w.BeginObject(nome);
         for (auto it = valor.begin(); it != valor.end(); ++it)
             Escrever(it.value(), it.key(), w);
-        w.FimObjeto();
+        w.EndObject();
         return;
     case nlohmann::ordered_json::value_t::array:
-        w.InicioLista(nome);
+        w.BeginList(nome);
         for (const auto& item : valor)
             Escrever(item, {}, w);
-        w.FimLista();
+        w.EndList();
         return;
     case nlohmann::ordered_json::value_t::boolean:
-        w.ValorLogico(nome, valor.get<bool>());
+        w.Bool(nome, valor.get<bool>());
         return;
     case nlohmann::ordered_json::value_t::string:
-        w.ValorTexto(nome, DeUtf8(valor.get<std::string>()));
+        w.String(nome, std::string_view(valor.get_ref<const std::string&>()));
         return;
     case nlohmann::ordered_json::value_t::null:
-        w.ValorData(nome, 0);
+        w.DateTime(nome, 0);
         return;
     default:
-        w.ValorInteiro(nome, valor.get<std::int64_t>());
+        w.Integer(nome, valor.get<std::int64_t>());
         return;
     }
 }

@@ -44,16 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string text;
     tallora::JsonWriter writer(text);
-    writer.InicioLista({});
+    writer.BeginList();
     for (std::size_t i = 0; i < documents.Count(); ++i) {
         tallora::NotaFiscal& document = documents.Items(i);
-        writer.InicioObjeto({});
-        writer.ValorTexto("NomeArq", document.NomeArq());
-        writer.ValorLogico("Assinado", document.Assinado());
+        writer.BeginObject();
+        writer.String("NomeArq", tallora::TextoView(document.NomeArq()));
+        writer.Bool("Assinado", document.Assinado());
         tallora::WriteModel(document.NFe(), writer);
-        writer.FimObjeto();
+        writer.EndObject();
     }
-    writer.FimLista();
+    writer.EndList();
     if (!nlohmann::json::accept(text)) {
         std::fprintf(stderr, "show wrote text that is not JSON:\n%s\n", text.c_str());
         std::abort();

@@ -55,7 +55,7 @@ TEST(ConverterDecimal, TakesPointAndCommaAsTheDecimalSeparator)
     }
 }
 
-TEST(StrToInt, ReadsAsThePlatformDoesAndNamesTheTextWhenItFails)
+TEST(StrToInt, ReadsBlanksSignAndHexadecimalAndNamesTheTextWhenItFails)
 {
     EXPECT_EQ(StrToInt(u"  -42"), -42);
     EXPECT_EQ(StrToInt(u"$E7"), 0xE7);

@@ -1,9 +1,35 @@
 #pragma once
-// The checks of the arguments that tally and check share, made before any work so that
-// a wrong argument ends with a message instead of an empty result.
+// The arguments of the commands that read a folder (tally and check), read by one loop,
+// and the checks made on them before any work, so that a wrong argument ends with a
+// message instead of an empty result.
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace tallora {
+
+// What a folder command accepts besides FOLDER and --database FILE.
+struct FolderCommand {
+    QString name;         // "tally", "check": named in the usage errors
+    QStringList formats;  // its output switches ("--json", "--csv"); one of them may be given
+    QString help;         // printed by --help or -h; empty when the command has no help of its own
+    QString helpCommand;  // where a usage error points ("talloraxml --help")
+};
+
+struct FolderArguments {
+    QString folder;
+    std::optional<QString> database;  // --database FILE or --database=FILE
+    QString format;                   // the output switch given, or empty
+};
+
+// Reads a folder command's arguments into `parsed`. Returns the exit status when the
+// command ends here: ExitOk after printing the command's help, ExitUsage after a usage
+// error (an unknown option, a second folder, no folder, two output switches, a
+// --database without a value or that names no database), ExitFailure when the folder
+// cannot be used (see FolderArgumentIsUsable); nothing when the command goes on.
+std::optional<int> ReadFolderArguments(const QStringList& arguments, const FolderCommand& command,
+                                       FolderArguments& parsed);
 
 // True when the folder argument is a folder that can be read; else says on standard
 // error what is wrong with it ("FOLDER: pasta não encontrada", "não é uma pasta", "pasta

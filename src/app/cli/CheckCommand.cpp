@@ -2,7 +2,7 @@
 
 #include "app/cli/Arguments.h"
 #include "app/cli/Console.h"
-#include "app/cli/ModelJson.h"
+#include "app/cli/JsonWriter.h"
 #include "app/engine/AmountFormat.h"
 #include "app/engine/Reconciliation.h"
 #include "app/engine/TallyEngine.h"
@@ -14,9 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace tallora {
 
@@ -132,106 +130,106 @@ void PrintText(const CheckReport& r, const QLocale& locale)
 
 void Series(JsonWriter& w, const SeriesKey& s)
 {
-    w.ValorTexto("issuer", s.issuer.toStdU16String());
-    w.ValorInteiro("model", s.model);
-    w.ValorInteiro("series", s.series);
+    w.String("issuer", s.issuer);
+    w.Integer("model", s.model);
+    w.Integer("series", s.series);
 }
 
 void Summary(JsonWriter& w, const SummaryLine& line)
 {
-    w.ValorInteiro("documents", line.documents);
-    w.ValorInteiro("authorized", line.authorized);
-    w.ValorMoeda("total", line.authorizedTotal);
+    w.Integer("documents", line.documents);
+    w.Integer("authorized", line.authorized);
+    w.Amount("total", line.authorizedTotal);
 }
 
 void PrintJson(const CheckReport& r)
 {
     std::string text;
     JsonWriter w(text);
-    w.InicioObjeto({});
-    w.InicioLista("gaps");
+    w.BeginObject();
+    w.BeginList("gaps");
     for (const NumberingGap& g : r.gaps) {
-        w.InicioObjeto({});
+        w.BeginObject();
         Series(w, g.series);
-        w.ValorInteiro("first", g.first);
-        w.ValorInteiro("last", g.last);
-        w.ValorInteiro("count", g.Count());
-        w.FimObjeto();
+        w.Integer("first", g.first);
+        w.Integer("last", g.last);
+        w.Integer("count", g.Count());
+        w.EndObject();
     }
-    w.FimLista();
-    w.InicioLista("clashes");
+    w.EndList();
+    w.BeginList("clashes");
     for (const Clash& c : r.clashes) {
-        w.InicioObjeto({});
-        w.ValorTexto("kind", c.kind == Clash::Number ? u"number" : u"copy");
+        w.BeginObject();
+        w.String("kind", c.kind == Clash::Number ? "number" : "copy");
         Series(w, c.series);
-        w.ValorInteiro("number", c.number);
-        w.InicioLista("files");
+        w.Integer("number", c.number);
+        w.BeginList("files");
         for (const QString& f : c.files)
-            w.ValorTexto({}, f.toStdU16String());
-        w.FimLista();
-        w.FimObjeto();
+            w.String({}, f);
+        w.EndList();
+        w.EndObject();
     }
-    w.FimLista();
-    w.InicioLista("unauthorized");
+    w.EndList();
+    w.BeginList("unauthorized");
     for (const CheckedDocument* d : r.unauthorized) {
-        w.InicioObjeto({});
-        w.ValorTexto("file", d->file.toStdU16String());
-        w.ValorInteiro("number", d->number);
-        w.ValorInteiro("cStat", d->status);
-        w.ValorTexto("xMotivo", d->reason.toStdU16String());
-        w.FimObjeto();
+        w.BeginObject();
+        w.String("file", d->file);
+        w.Integer("number", d->number);
+        w.Integer("cStat", d->status);
+        w.String("xMotivo", d->reason);
+        w.EndObject();
     }
-    w.FimLista();
-    w.InicioLista("unreadable");
+    w.EndList();
+    w.BeginList("unreadable");
     for (const UnreadableFile& u : r.unreadable) {
-        w.InicioObjeto({});
-        w.ValorTexto("file", u.file.toStdU16String());
-        w.ValorTexto("message", u.message.toStdU16String());
-        w.FimObjeto();
+        w.BeginObject();
+        w.String("file", u.file);
+        w.String("message", u.message);
+        w.EndObject();
     }
-    w.FimLista();
+    w.EndList();
     if (r.databaseCompared) {
-        w.InicioLista("database");
+        w.BeginList("database");
         for (const SaleFinding& s : r.sales) {
-            static const char16_t* kinds[] = {u"sale without document", u"document without sale", u"total differs"};
-            w.InicioObjeto({});
-            w.ValorTexto("kind", kinds[s.kind]);
-            w.ValorInteiro("series", s.series);
-            w.ValorInteiro("number", s.number);
-            w.ValorTexto("file", s.file.toStdU16String());
+            static const char* kinds[] = {"sale without document", "document without sale", "total differs"};
+            w.BeginObject();
+            w.String("kind", kinds[s.kind]);
+            w.Integer("series", s.series);
+            w.Integer("number", s.number);
+            w.String("file", s.file);
             if (s.kind != SaleFinding::SaleWithoutDocument)
-                w.ValorMoeda("documentTotal", s.document);
+                w.Amount("documentTotal", s.document);
             if (s.kind != SaleFinding::DocumentWithoutSale)
-                w.ValorMoeda("saleTotal", s.sale);
-            w.FimObjeto();
+                w.Amount("saleTotal", s.sale);
+            w.EndObject();
         }
-        w.FimLista();
+        w.EndList();
     } else {
-        w.Raw("database", "null");
+        w.Null("database");
     }
-    w.InicioObjeto("summary");
-    w.InicioLista("perDay");
+    w.BeginObject("summary");
+    w.BeginList("perDay");
     for (const auto& [day, line] : r.perDay) {
-        w.InicioObjeto({});
+        w.BeginObject();
         if (day.isEmpty())
-            w.Raw("day", "null");
+            w.Null("day");
         else
-            w.ValorTexto("day", day.toStdU16String());
+            w.String("day", day);
         Summary(w, line);
-        w.FimObjeto();
+        w.EndObject();
     }
-    w.FimLista();
-    w.InicioLista("perModelSeries");
+    w.EndList();
+    w.BeginList("perModelSeries");
     for (const auto& [key, line] : r.perModelSeries) {
-        w.InicioObjeto({});
-        w.ValorInteiro("model", key.first);
-        w.ValorInteiro("series", key.second);
+        w.BeginObject();
+        w.Integer("model", key.first);
+        w.Integer("series", key.second);
         Summary(w, line);
-        w.FimObjeto();
+        w.EndObject();
     }
-    w.FimLista();
-    w.FimObjeto();
-    w.FimObjeto();
+    w.EndList();
+    w.EndObject();
+    w.EndObject();
     Write(stdout, text + '\n');
 }
 
@@ -315,50 +313,20 @@ QString CheckUsageText()
 
 int RunCheck(const QStringList& arguments)
 {
-    QString folder, database;
-    bool hasDatabase = false;
-    Format format = Format::Text;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            Write(stdout, CheckUsageText());
-            return ExitOk;
-        }
-        const DatabaseOption option = TakeDatabaseOption(arguments, i, database);
-        if (option == DatabaseOption::MissingValue)
-            return UsageError(QStringLiteral("--database needs a database file"), kCheckHelp);
-        if (option == DatabaseOption::Taken) {
-            hasDatabase = true;
-        } else if (a == QLatin1String("--json") || a == QLatin1String("--csv")) {
-            const Format chosen = a == QLatin1String("--json") ? Format::Json : Format::Csv;
-            if (format != Format::Text && format != chosen)
-                return UsageError(QStringLiteral("--json and --csv cannot be used together"), kCheckHelp);
-            format = chosen;
-        } else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
-            return UsageError(QStringLiteral("unknown option '%1' for check").arg(a), kCheckHelp);
-        } else if (folder.isNull()) {
-            folder = a;
-        } else {
-            return UsageError(QStringLiteral("check takes one folder, got also '%1'").arg(a), kCheckHelp);
-        }
-    }
-    if (folder.isNull())
-        return UsageError(QStringLiteral("check needs a folder: talloraxml check FOLDER"), kCheckHelp);
-    if (hasDatabase) {
-        if (const QString problem = DatabaseArgumentProblem(database); !problem.isEmpty())
-            return UsageError(problem, kCheckHelp);
-    }
-    if (!FolderArgumentIsUsable(folder))
-        return ExitFailure;
+    const FolderCommand check{QStringLiteral("check"), {QStringLiteral("--json"), QStringLiteral("--csv")},
+                              CheckUsageText(), kCheckHelp};
+    FolderArguments parsed;
+    if (const auto status = ReadFolderArguments(arguments, check, parsed))
+        return *status;
+    const QString& folder = parsed.folder;
+    const Format format = parsed.format == QLatin1String("--json")  ? Format::Json
+                          : parsed.format == QLatin1String("--csv") ? Format::Csv
+                                                                    : Format::Text;
 
     CheckReport report;
-    const bool progress = ::isatty(STDERR_FILENO) == 1;
-    int files = 0;
+    ReadProgress progress;
     try {
-        ReadFolderForCheck(folder, report, [&] {
-            if (progress && ++files % 250 == 0)
-                std::fprintf(stderr, "\r%d files read...", files);
-        });
+        ReadFolderForCheck(folder, report, [&progress] { progress.FileRead(); });
     } catch (const std::bad_alloc&) {
         WriteLine(stderr, QStringLiteral("talloraxml: not enough memory to check %1").arg(Printable(folder)));
         return ExitFailure;
@@ -366,13 +334,12 @@ int RunCheck(const QStringList& arguments)
         WriteLine(stderr, Printable(folder) + QStringLiteral(": ") + ErrorBoxText(failure));
         return ExitFailure;
     }
-    if (progress && files >= 250)
-        std::fputs("\r\033[K", stderr);
+    progress.End();
     Reconcile(report);
-    if (hasDatabase) {
+    if (parsed.database) {
         try {
             DatabaseComparison sales;
-            if (!sales.Connect(database)) {
+            if (!sales.Connect(*parsed.database)) {
                 WriteLine(stderr, DatabaseComparison::kConnectionFailed);
                 WriteLine(stderr, sales.FailureDetail());
                 return ExitFailure;

@@ -3,6 +3,7 @@
 #include "app/cli/CheckCommand.h"
 #include "app/cli/Arguments.h"
 #include "app/cli/Console.h"
+#include "app/cli/JsonWriter.h"
 #include "app/engine/AmountFormat.h"
 #include "app/cli/ShowCommand.h"
 #include "app/engine/TallyEngine.h"
@@ -11,11 +12,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <optional>
-#include <unistd.h>
 #include <string>
 
 namespace tallora {
@@ -26,23 +25,18 @@ namespace {
 // keeps the messages for standard error until the results are printed.
 class ConsoleDialogs : public UserDialogs {
 public:
-    explicit ConsoleDialogs(bool compare) : compare_(compare), progress_(::isatty(STDERR_FILENO) == 1) {}
+    explicit ConsoleDialogs(bool compare) : compare_(compare) {}
     bool AskYesNo(const QString&, const QString&) override { return compare_; }
     // The text, and the detail on the next line.
     void Inform(const QString& text, const QString&, const QString& detail) override { Keep(text, detail); }
     void ShowError(const QString& text, const QString&, const QString& detail) override { Keep(text, detail); }
     // Called once before each file: on a terminal, the count of files read so far.
-    void ProcessEvents() override
-    {
-        if (progress_ && ++files_ % 250 == 0)
-            std::fprintf(stderr, "\r%d files read...", files_);
-    }
+    void ProcessEvents() override { progress_.FileRead(); }
     void BeginWait() override {}
     void EndWait() override {}
     void Flush()
     {
-        if (progress_ && files_ >= 250)
-            std::fputs("\r\033[K", stderr);
+        progress_.End();
         FlushOutput();
         for (const QString& text : pending_)
             WriteLine(stderr, text);
@@ -56,8 +50,7 @@ private:
             pending_ << Printable(line);
     }
     bool compare_;
-    bool progress_;
-    int files_ = 0;
+    ReadProgress progress_;
     QStringList pending_;
 };
 
@@ -72,58 +65,58 @@ public:
     QString count_, duplicates_, total_;
 };
 
-// A text as a JSON string, control characters escaped.
-std::string JsonText(const QString& text) { return nlohmann::json(text.toStdString()).dump(); }
-
-// Writes a JSON array member's items, one per line, as they come.
-class JsonArrayWriter {
-public:
-    explicit JsonArrayWriter(const char* name) { Write(stdout, std::string("  \"") + name + "\": ["); }
-    void Add(const QString& text)
-    {
-        Write(stdout, (count_++ == 0 ? "\n    " : ",\n    ") + JsonText(text));
-    }
-    void End(bool last = false)
-    {
-        Write(stdout, std::string(count_ == 0 ? "]" : "\n  ]") + (last ? "\n" : ",\n"));
-    }
-
-private:
-    int count_ = 0;
-};
-
 // The left pane of the command line: kept in memory (the duplicate scan and the
-// comparison read it) and printed as it grows, so a long listing streams out.
+// comparison read it) and printed as it grows, so a long listing streams out. With
+// --json it opens the one object of the output, which PrintRest completes.
 class ListingPane : public MemoryPane {
 public:
     explicit ListingPane(bool json) : json_(json)
     {
         if (json_) {
-            Write(stdout, std::string_view("{\n"));
-            array_.emplace("listing");
+            // A long list (the right pane may hold millions of lines) goes out as it is
+            // written, not held as text whole.
+            writer_.FlushWhenLarger(std::size_t(1) << 16, [](std::string& text) {
+                Write(stdout, text);
+                text.clear();
+            });
+            writer_.BeginObject();
+            writer_.BeginList("listing");
+            WriteOut();
         }
     }
     void AppendLine(const QString& line) override
     {
         MemoryPane::AppendLine(line);
-        if (json_)
-            array_->Add(line);
-        else
+        if (json_) {
+            writer_.String({}, line);
+            WriteOut();
+        } else {
             WriteLine(stdout, Printable(line));
+        }
     }
     // The listing is complete: out with it before the comparison, which may take long.
     void End()
     {
-        if (json_)
-            array_->End();
-        else
+        if (json_) {
+            writer_.EndList();
+            WriteOut();
+        } else {
             WriteLine(stdout, QStringLiteral("--"));
+        }
         FlushOutput();
+    }
+    JsonWriter& Json() { return writer_; }
+    // Writes what the JSON writer holds to standard output.
+    void WriteOut()
+    {
+        Write(stdout, text_);
+        text_.clear();
     }
 
 private:
     bool json_;
-    std::optional<JsonArrayWriter> array_;
+    std::string text_;
+    JsonWriter writer_{text_};
 };
 
 struct TallyError {
@@ -133,25 +126,31 @@ struct TallyError {
 
 // Everything after the listing: the right pane, the results (only when the run completed)
 // or the error, and the files without an invoice document.
-void PrintRest(const MemoryPane& memo2, const ConsoleLabels& labels, const QStringList& skipped, bool json,
-               bool complete, const std::optional<TallyError>& error)
+void PrintRest(ListingPane& memo1, const MemoryPane& memo2, const ConsoleLabels& labels, const QStringList& skipped,
+               bool json, bool complete, const std::optional<TallyError>& error)
 {
     if (json) {
-        JsonArrayWriter right("right");
+        JsonWriter& w = memo1.Json();
+        w.BeginList("right");
         for (const QString& line : memo2.Lines())
-            right.Add(line);
-        right.End();
-        Write(stdout, "  \"documents\": " + std::to_string(labels.count_.toLongLong()) + ",\n");
-        Write(stdout, "  \"duplicates\": " + std::to_string(labels.duplicates_.toLongLong()) + ",\n");
-        Write(stdout, "  \"total\": " + JsonText(labels.total_) + ",\n");
-        JsonArrayWriter skippedFiles("skipped");
+            w.String({}, line);
+        w.EndList();
+        w.Integer("documents", labels.count_.toLongLong());
+        w.Integer("duplicates", labels.duplicates_.toLongLong());
+        w.String("total", labels.total_);
+        w.BeginList("skipped");
         for (const QString& name : skipped)
-            skippedFiles.Add(name);
-        skippedFiles.End(!error);
-        if (error)
-            Write(stdout, "  \"error\": {\"file\": " + JsonText(error->file) + ", \"message\": " +
-                              JsonText(error->message) + "}\n");
-        Write(stdout, std::string_view("}\n"));
+            w.String({}, name);
+        w.EndList();
+        if (error) {
+            w.BeginObject("error", JsonWriter::Layout::OneLine);
+            w.String("file", error->file);
+            w.String("message", error->message);
+            w.EndObject();
+        }
+        w.EndObject();
+        memo1.WriteOut();
+        Write(stdout, std::string_view("\n"));
     } else {
         for (const QString& line : memo2.Lines())
             WriteLine(stdout, Printable(line));
@@ -169,36 +168,15 @@ void PrintRest(const MemoryPane& memo2, const ConsoleLabels& labels, const QStri
 
 int Tally(const QStringList& arguments)
 {
-    QString folder;
-    QString database;
-    bool json = false;
-    bool hasDatabase = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        const DatabaseOption option = TakeDatabaseOption(arguments, i, database);
-        if (option == DatabaseOption::MissingValue)
-            return UsageError(QStringLiteral("--database needs a database file"));
-        if (option == DatabaseOption::Taken) {
-            hasDatabase = true;
-        } else if (argument == QLatin1String("--json")) {
-            json = true;
-        } else if (argument.startsWith(QLatin1String("--")) && argument.size() > 2) {
-            return UsageError(QStringLiteral("unknown option '%1' for tally").arg(argument));
-        } else if (folder.isNull()) {
-            folder = argument;
-        } else {
-            return UsageError(QStringLiteral("tally takes one folder, got also '%1'").arg(argument));
-        }
-    }
-    if (folder.isNull())
-        return UsageError(QStringLiteral("tally needs a folder: talloraxml tally FOLDER"));
-    // The window ends silently on a database file that is not there; a command has to say so.
-    if (hasDatabase) {
-        if (const QString problem = DatabaseArgumentProblem(database); !problem.isEmpty())
-            return UsageError(problem);
-    }
-    if (!FolderArgumentIsUsable(folder))
-        return ExitFailure;
+    static const FolderCommand kTally{QStringLiteral("tally"), {QStringLiteral("--json")}, QString(),
+                                      QStringLiteral("talloraxml --help")};
+    FolderArguments parsed;
+    if (const auto status = ReadFolderArguments(arguments, kTally, parsed))
+        return *status;
+    const QString& folder = parsed.folder;
+    const bool json = !parsed.format.isEmpty();
+    const bool hasDatabase = parsed.database.has_value();
+    const QString database = parsed.database.value_or(QString());
 
     TTalloraNFe nfe;
     TallyEngine engine(nfe);
@@ -216,7 +194,7 @@ int Tally(const QStringList& arguments)
     }
     memo1.End();
     if (error) {
-        PrintRest(memo2, labels, engine.Skipped(), json, false, error);
+        PrintRest(memo1, memo2, labels, engine.Skipped(), json, false, error);
         dialogs.ShowError(Printable(error->file) + QStringLiteral(": ") + error->message, QString(), QString());
         dialogs.Flush();
         return ExitFailure;
@@ -229,13 +207,13 @@ int Tally(const QStringList& arguments)
             outcome = comparison.Run(memo1, memo2, database, dialogs);
         } catch (const Exception& failure) {
             error = TallyError{database, ErrorBoxText(failure)};
-            PrintRest(memo2, labels, engine.Skipped(), json, true, error);
+            PrintRest(memo1, memo2, labels, engine.Skipped(), json, true, error);
             dialogs.ShowError(error->message, QString(), QString());
             dialogs.Flush();
             return ExitFailure;
         }
     }
-    PrintRest(memo2, labels, engine.Skipped(), json, true, std::nullopt);
+    PrintRest(memo1, memo2, labels, engine.Skipped(), json, true, std::nullopt);
     dialogs.Flush();
     return outcome == DatabaseComparison::Outcome::ConnectionFailed ? ExitFailure : ExitOk;
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace tallora {
 
@@ -73,19 +74,18 @@ int UsageError(const QString& problem, const QString& helpCommand)
     return ExitUsage;
 }
 
-DatabaseOption TakeDatabaseOption(const QStringList& arguments, int& i, QString& database)
+ReadProgress::ReadProgress() : shown_(::isatty(STDERR_FILENO) == 1) {}
+
+void ReadProgress::FileRead()
 {
-    const QString& argument = arguments[i];
-    if (argument.startsWith(QLatin1String("--database="))) {
-        database = argument.mid(11);
-        return DatabaseOption::Taken;
-    }
-    if (argument != QLatin1String("--database"))
-        return DatabaseOption::NotThisOption;
-    if (i + 1 >= arguments.size())
-        return DatabaseOption::MissingValue;
-    database = arguments[++i];
-    return DatabaseOption::Taken;
+    if (shown_ && ++files_ % 250 == 0)
+        std::fprintf(stderr, "\r%d files read...", files_);
+}
+
+void ReadProgress::End()
+{
+    if (shown_ && files_ >= 250)
+        std::fputs("\r\033[K", stderr);
 }
 
 } // namespace tallora

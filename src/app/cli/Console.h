@@ -31,11 +31,19 @@ int FinishOutput(int status);
 // True once a write to standard output has failed, so a long output can stop early.
 bool OutputFailed();
 
-// The sales-database option of a command at arguments[i], "--database FILE" or
-// "--database=FILE": Taken (its value in `database`, `i` on the last argument it used),
-// NotThisOption, or MissingValue when "--database" ends the arguments.
-enum class DatabaseOption { NotThisOption, Taken, MissingValue };
-DatabaseOption TakeDatabaseOption(const QStringList& arguments, int& i, QString& database);
+// The count of files read so far, on standard error every 250 files while a folder is
+// read, when standard error is a terminal; End clears it before the results.
+class ReadProgress {
+public:
+    ReadProgress();
+    // Called once per file.
+    void FileRead();
+    void End();
+
+private:
+    bool shown_;
+    int files_ = 0;
+};
 
 // Prints "talloraxml: PROBLEM" and where the help is ("talloraxml --help", or
 // "talloraxml show --help" for a command with its own help), and returns ExitUsage.

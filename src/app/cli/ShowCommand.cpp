@@ -69,22 +69,22 @@ int RunShow(const QStringList& arguments)
     std::string text;
     JsonWriter writer(text);
     // A document of many items is written out as it is laid out, not held as text whole.
-    writer.Esvaziando(std::size_t(1) << 16, [](std::string& parte) {
+    writer.FlushWhenLarger(std::size_t(1) << 16, [](std::string& parte) {
         Write(stdout, parte);
         parte.clear();
     });
     auto print = [&](NotaFiscal& document) {
         if (OutputFailed())
             return;
-        writer.InicioObjeto({});
-        writer.ValorTexto("NomeArq", document.NomeArq());
-        writer.ValorLogico("Assinado", document.Assinado());
+        writer.BeginObject();
+        writer.String("NomeArq", TextoView(document.NomeArq()));
+        writer.Bool("Assinado", document.Assinado());
         WriteModel(document.NFe(), writer);
-        writer.FimObjeto();
+        writer.EndObject();
         Write(stdout, text);
         text.clear();
     };
-    writer.InicioLista({});
+    writer.BeginList();
     Write(stdout, text);
     text.clear();
     int status = ExitOk;
@@ -98,7 +98,7 @@ int RunShow(const QStringList& arguments)
     // A document whose reading failed stays in the set, as far as it was filled.
     for (std::size_t i = 0; i < documents.Count(); ++i)
         print(documents.Items(i));
-    writer.FimLista();
+    writer.EndList();
     Write(stdout, text + '\n');
     FlushOutput();
     if (status != ExitOk)

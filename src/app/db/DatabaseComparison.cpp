@@ -1,5 +1,6 @@
 #include "app/db/DatabaseComparison.h"
 
+#include "app/db/DatabaseFailure.h"
 #include "app/engine/AmountFormat.h"
 #include "app/db/DatabaseLocation.h"
 #include "app/db/DatabaseSettings.h"
@@ -92,14 +93,6 @@ const QString kStatement = QStringLiteral(
     " and serie = cast(? as varchar(1) character set utf8)");
 
 std::atomic<int> connectionCounter{0};
-
-[[noreturn]] void FailWith(const QSqlError& error)
-{
-    QString message = error.text().trimmed();
-    if (message.isEmpty())
-        message = QStringLiteral("Erro no banco de dados.");
-    throw Exception(message.toStdString());
-}
 
 // Characters first..first+count-1 of a line, counted from 1; what exists of them. Never a
 // null string: the driver binds a null string as SQL NULL, and the piece of a short line
@@ -287,12 +280,8 @@ void DatabaseComparison::Compare(const TextPane& memo1, TextPane& memo2)
     ADQVazio->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
 
     if (!ADConnectionXML.transaction())
-        FailWith(ADConnectionXML.lastError());
-    const auto fail = [this](const QSqlError& error) {
-        ADQVazio->finish();
-        ADConnectionXML.rollback();
-        FailWith(error);
-    };
+        ThrowDatabaseError(ADConnectionXML.lastError());
+    const auto fail = [this](const QSqlError& error) { RollBackAndThrow(*ADQVazio, ADConnectionXML, error); };
 
     bool prepared = false;
     const int count = memo1.LineCount();

@@ -1,6 +1,6 @@
 #include "app/db/SalesCheck.h"
 
-#include "util/Excecoes.h"
+#include "app/db/DatabaseFailure.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -27,14 +27,6 @@ const QString kStatement = QStringLiteral(
     "select numeronfcce, valortotalnfce from tvendanfce"
     " where serie = cast(? as varchar(9) character set utf8)"
     " and numeronfcce between cast(? as bigint) and cast(? as bigint)");
-
-[[noreturn]] void FailWith(const QSqlError& error)
-{
-    QString message = error.text().trimmed();
-    if (message.isEmpty())
-        message = QStringLiteral("Erro no banco de dados.");
-    throw Exception(message.toStdString());
-}
 
 // A sale's number: an integer column, or a text column that holds one.
 std::optional<long long> SaleNumber(const QVariant& value)
@@ -85,12 +77,8 @@ void CompareWithSales(CheckReport& report, QSqlDatabase& connection)
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!connection.transaction())
-        FailWith(connection.lastError());
-    const auto fail = [&](const QSqlError& error) {
-        query.finish();
-        connection.rollback();
-        FailWith(error);
-    };
+        ThrowDatabaseError(connection.lastError());
+    const auto fail = [&](const QSqlError& error) { RollBackAndThrow(query, connection, error); };
     if (!query.prepare(kStatement))
         fail(query.lastError());
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,6 +24,10 @@ namespace tallora {
 
 // A component whose new documents are seeded as `from`'s are.
 void CopyComponentSettings(const TTalloraNFe& from, TTalloraNFe& to);
+
+// The message of what loading a file raised; nothing when it raised nothing. A memory
+// failure, and anything that is no std::exception, is raised again: it ends the run.
+std::optional<std::string> LoadFailureMessage(const std::exception_ptr& failure);
 
 template <class Kept>
 class OrderedLoads {
@@ -60,6 +65,9 @@ public:
         FolderSearch::Entry file;
         std::vector<Kept> documents;  // what was kept of every document, in file order
         std::exception_ptr failure;   // what loading the file raised, if anything
+
+        // See LoadFailureMessage.
+        std::optional<std::string> FailureMessage() const { return LoadFailureMessage(failure); }
     };
     // The next file of the search, once loaded; nothing when the search is over.
     std::optional<Loaded> Next()

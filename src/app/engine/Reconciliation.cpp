@@ -81,14 +81,8 @@ void ReadFolderForCheck(const QString& folder, CheckReport& report, const std::f
     while (auto loaded = loads.Next()) {
         if (progress)
             progress();
-        if (loaded->failure) {
-            try {
-                std::rethrow_exception(loaded->failure);
-            } catch (const std::bad_alloc&) {
-                throw;
-            } catch (const std::exception& failure) {
-                report.unreadable.push_back({loaded->file.name, ErrorBoxText(failure)});
-            }
+        if (const auto message = loaded->FailureMessage()) {
+            report.unreadable.push_back({loaded->file.name, ErrorBoxText(QString::fromUtf8(*message))});
             continue;
         }
         for (CheckedDocument& document : loaded->documents) {

@@ -7,7 +7,6 @@
 
 #include <QFile>
 
-#include <new>
 
 namespace tallora {
 
@@ -36,15 +35,8 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
     OrderedLoads<Currency> loads(nfe_, search, [](const TNFe& nfe) { return nfe.Total.ICMSTot.vNF; });
     while (auto loaded = loads.Next()) {
         dialogs.ProcessEvents();
-        if (loaded->failure) {
-            try {
-                std::rethrow_exception(loaded->failure);
-            } catch (const std::bad_alloc&) {
-                throw;
-            } catch (const std::exception& failure) {
-                throw TallyFailure(QFile::decodeName(loaded->file.path.c_str()), failure.what());
-            }
-        }
+        if (const auto message = loaded->FailureMessage())
+            throw TallyFailure(QFile::decodeName(loaded->file.path.c_str()), *message);
         if (loaded->documents.empty())
             skipped_ << loaded->file.name;
 
