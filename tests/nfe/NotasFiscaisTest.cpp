@@ -172,6 +172,36 @@ TEST(LoadFromFile, AFileThatCannotBeOpenedNamesThePath)
     EXPECT_FALSE(componente.NotasFiscais().LoadFromFile(vazio));
 }
 
+// A split passes over closing tags that are not the document's markup; every document
+// keeps its text as it was written.
+TEST(LoadFromString, SplitsOnlyAtClosingTagsThatAreMarkup)
+{
+    const std::string um = Nfe("000000001", "1.00"), dois = Nfe("000000002", "2.00");
+    struct Caso {
+        std::string texto;
+        std::vector<std::int64_t> totais;
+    } casos[] = {
+        {"<!-- " + Proc(Nfe("000000009", "9.00")) + " -->" + Proc(um), {10000}},
+        {"<!-- </NFe> -->" + um + dois, {10000, 20000}},
+        {"<?x </NFe></nfeProc>?>" + um, {10000}},
+        {"<!DOCTYPE NFe [<!ENTITY e \"</NFe>\">]>" + um, {10000}},
+        {um.substr(0, um.find("</infNFe>")) + "<obs><![CDATA[</NFe></nfeProc>]]></obs></infNFe></NFe>" + dois,
+         {10000, 20000}},
+        // A comment never closed is no comment.
+        {um + "<!-- " + dois, {10000, 20000}},
+    };
+    for (const auto& c : casos) {
+        TTalloraNFe componente;
+        TNotasFiscais& set = componente.NotasFiscais();
+        ASSERT_TRUE(set.LoadFromString(DecodificarAnsiBytes(c.texto))) << c.texto;
+        std::vector<std::int64_t> totais;
+        for (std::size_t i = 0; i < set.Count(); ++i)
+            totais.push_back(set.Items(i).NFe().Total.ICMSTot.vNF.Contagem());
+        EXPECT_EQ(totais, c.totais) << c.texto;
+        EXPECT_EQ(ParaUtf8(set.Items(0).XMLOriginal()).find(c.texto.substr(0, 20)), 38u) << c.texto;
+    }
+}
+
 TEST(LoadFromFile, DeclaredUtf8IsDecodedAndKeptAsUtf8BytesInTheOriginal)
 {
     PastaTemporaria pasta;
@@ -182,8 +212,9 @@ TEST(LoadFromFile, DeclaredUtf8IsDecodedAndKeptAsUtf8BytesInTheOriginal)
     TNotasFiscais& set = componente.NotasFiscais();
 
     ASSERT_TRUE(set.LoadFromFile(pasta.Escrever("u.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + doc)));
-    const Texto& lido = set.Items(0).NFeR().Leitor().Arquivo();
-    EXPECT_NE(lido.find(u"A\u00E7\u00E3o & Cia"), Texto::npos);
+    // The reader's text keeps the references; the value has them replaced.
+    const Texto lido = set.Items(0).NFeR().Leitor().Arquivo();
+    EXPECT_NE(lido.find(u"A\u00E7\u00E3o &amp; Cia"), Texto::npos);
     // XMLOriginal keeps the UTF-8 bytes, one character each, after its declaration.
     EXPECT_NE(set.Items(0).XMLOriginal().find(u"A\u00C3\u00A7\u00C3\u00A3o"), Texto::npos);
 }
