@@ -30,23 +30,36 @@ TTalloraNFe& ComponenteDono(TComponent* AOwner)
     return *componente;
 }
 
+[[noreturn]] void FalhaAoAbrir(const std::filesystem::path& caminho, const char* motivo)
+{
+    // The name as it can be printed: a message is a line of text.
+    throw EFOpenError("Cannot open file \"" + NomeImprimivel(caminho.native()) + "\". " + motivo);
+}
 [[noreturn]] void FalhaAoAbrir(const std::filesystem::path& caminho, int erro)
 {
-    throw EFOpenError("Cannot open file \"" + caminho.string() + "\". " + std::strerror(erro));
+    FalhaAoAbrir(caminho, std::strerror(erro));
 }
 
 // The whole file, opened for reading only, into `bytes` (whose memory is kept from file
-// to file); returns the bytes read.
+// to file); returns the bytes read. The file is opened without waiting, so that what
+// stands at the path when it is opened (a pipe, a device, a file swapped for one after
+// the folder was listed) can never block the run, and only a regular file is read.
 std::string_view LerArquivo(const std::filesystem::path& caminho, std::vector<char>& bytes)
 {
-    int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         FalhaAoAbrir(caminho, errno);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        int erro = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &info) != 0) {
+        const int erro = errno;
         ::close(fd);
         FalhaAoAbrir(caminho, erro);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(info.st_mode))
+            FalhaAoAbrir(caminho, EISDIR);
+        FalhaAoAbrir(caminho, "Not a regular file");
     }
     // As many bytes as the file's length; fewer when fewer can be read.
     const std::size_t tamanho = info.st_size > 0 ? std::size_t(info.st_size) : 0;

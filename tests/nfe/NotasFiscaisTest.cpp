@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tallora;
 namespace fs = std::filesystem;
@@ -170,6 +175,39 @@ TEST(LoadFromFile, AFileThatCannotBeOpenedNamesThePath)
     }
     fs::path vazio = pasta.Escrever("vazio.xml", "");
     EXPECT_FALSE(componente.NotasFiscais().LoadFromFile(vazio));
+}
+
+// What stands at a listed file's path when it is opened may be no file: a pipe put in
+// its place after the listing, or a device. Opening it must not wait for a writer, and it
+// is a named file that cannot be read.
+TEST(LoadFromFile, APipeOrADeviceAtThePathIsAnUnreadableFileAndNeverBlocks)
+{
+    PastaTemporaria pasta;
+    // The message shows the name printable: a control character as '?', an invalid byte
+    // as its value.
+    const fs::path trocado = pasta.Escrever("troca\ndo\xE9.xml", Nfe("000000001", "1.00"));
+    fs::remove(trocado);
+    ASSERT_EQ(::mkfifo(trocado.c_str(), 0600), 0);
+    for (const fs::path& caminho : {trocado, fs::path("/dev/null")}) {
+        auto leitura = std::async(std::launch::async, [caminho]() -> std::string {
+            TTalloraNFe componente;
+            try {
+                componente.NotasFiscais().LoadFromFile(caminho);
+                return "no failure";
+            } catch (const EFOpenError& e) {
+                return e.what();
+            }
+        });
+        if (leitura.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Let a reader blocked on the pipe go before failing.
+            const int escritor = ::open(trocado.c_str(), O_WRONLY | O_NONBLOCK);
+            if (escritor >= 0)
+                ::close(escritor);
+            ADD_FAILURE() << caminho << " blocked the reading";
+        }
+        const std::string nome = caminho == trocado ? (trocado.parent_path() / "troca?do\\xE9.xml").string() : caminho.string();
+        EXPECT_EQ(leitura.get(), "Cannot open file \"" + nome + "\". Not a regular file");
+    }
 }
 
 // A split passes over closing tags that are not the document's markup; every document
