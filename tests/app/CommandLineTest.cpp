@@ -234,6 +234,34 @@ TEST(TallyCommand, AResultTooLargeForMemoryEndsWithAMessage)
     }
 }
 
+// The total is the exact sum of the documents' amounts, and a sum beyond the range of an
+// amount is a failure that says so.
+TEST(TallyCommand, TheTotalIsExactAndASumBeyondTheRangeFails)
+{
+    // (Each amount is read through a double, as the layout's reader does: amounts of
+    // this size are exact in one only when their cents are.)
+    TestFolder folder;
+    const QString one = Key("001", "000000001"), two = Key("001", "000000002"), three = Key("001", "000000003");
+    folder.WriteInvoices(one, Invoice(one, "900000000000000.00"));
+    folder.WriteInvoices(two, Invoice(two, "0.03"));
+    Result exact = Talloraxml({"tally", folder.Path()});
+    EXPECT_EQ(exact.status, 0) << exact.err.toStdString();
+    EXPECT_TRUE(exact.out.endsWith("Valor total dos arquivos: R$ 900.000.000.000.000,03\n")) << exact.out.toStdString();
+
+    folder.WriteInvoices(three, Invoice(three, "900000000000000.00"));
+    for (const QStringList& arguments : {QStringList{"tally", folder.Path()}, QStringList{"tally", folder.Path(), "--json"}}) {
+        Result beyond = Talloraxml(arguments);
+        EXPECT_EQ(beyond.status, 1) << beyond.out.toStdString();
+        EXPECT_TRUE(beyond.err.contains(": The sum of the amounts is beyond the range of Currency"))
+            << beyond.err.toStdString();
+        EXPECT_FALSE(beyond.out.contains("Valor total")) << beyond.out.toStdString();
+        if (arguments.contains("--json"))
+            EXPECT_TRUE(QJsonDocument::fromJson(beyond.out.toUtf8()).object()["error"].toObject()["message"].toString().startsWith(
+                "The sum of the amounts is beyond the range of Currency"))
+                << beyond.out.toStdString();
+    }
+}
+
 TEST(TallyCommand, TheListingStreamsOutBeforeTheComparisonEnds)
 {
     // A "server" that accepts connections and never answers keeps the comparison waiting;

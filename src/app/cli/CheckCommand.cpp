@@ -27,7 +27,7 @@ enum class Format { Text, Json, Csv };
 
 QString Amount(Currency value, const QLocale& locale)
 {
-    return FormatTotal(double(value.Contagem()) / 10000.0, locale);
+    return FormatTotal(value, locale);
 }
 
 QString SeriesText(const SeriesKey& s)
@@ -368,7 +368,12 @@ int RunCheck(const QStringList& arguments)
     }
     if (progress && files >= 250)
         std::fputs("\r\033[K", stderr);
-    Reconcile(report);
+    try {
+        Reconcile(report);
+    } catch (const Exception& failure) {  // a sum beyond the range of an amount
+        WriteLine(stderr, Printable(folder) + QStringLiteral(": ") + ErrorBoxText(failure));
+        return ExitFailure;
+    }
     if (hasDatabase) {
         try {
             DatabaseComparison sales;

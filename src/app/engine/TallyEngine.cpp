@@ -23,9 +23,9 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
                              UserDialogs& dialogs)
 {
     TallyTotals totals;
-    // The running total is kept in extended precision between documents, as the sum of
-    // ten-thousandths counts scaled back, and stored as a double after each step.
-    labels.Show(QStringLiteral("0"), QStringLiteral("0"), FormatTotal(0.0, locale_));
+    // The running total is the exact sum of the documents' amounts; one beyond the range
+    // of an amount fails at the document that takes it there.
+    labels.Show(QStringLiteral("0"), QStringLiteral("0"), FormatTotal(Currency(), locale_));
 
     // The files are read and parsed on worker threads; each is taken here in the
     // search's order with one pass of the message loop, and a failure is raised at its
@@ -61,9 +61,11 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
             memo1.AppendLine(line);
             index_.Appended(line, memo1);
 
-            const long double running = (static_cast<long double>(totals.total) * 10000.0L +
-                                         static_cast<long double>(vNF.Contagem())) / 10000.0L;
-            totals.total = static_cast<double>(running);
+            try {
+                totals.total = Currency::Somar(totals.total, vNF);
+            } catch (const Exception& overflow) {
+                throw TallyFailure(QFile::decodeName(loaded->file.path.c_str()), overflow.what());
+            }
             ++totals.documents;
         }
     }

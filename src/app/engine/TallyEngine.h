@@ -5,6 +5,7 @@
 #include "app/engine/DuplicateIndex.h"
 #include "app/engine/TextPane.h"
 #include "app/engine/UserDialogs.h"
+#include "util/Currency.h"
 #include "util/Excecoes.h"
 
 #include <QLocale>
@@ -36,7 +37,7 @@ private:
 struct TallyTotals {
     int documents = 0;
     int duplicates = 0;
-    double total = 0.0;
+    Currency total;
 };
 
 class TallyEngine {
