@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -224,14 +225,52 @@ TEST(TallyCommand, AResultTooLargeForMemoryEndsWithAMessage)
 {
     // 6,000 documents with one number: every document repeats the number once for each
     // earlier line, 18 million lines in the right pane, more than the 500 MB allowed here.
+    // The memory runs out at the file whose documents are being listed.
     TestFolder folder;
     const QString key = Key("001", "000000042");
-    folder.WriteInvoices(key, Invoice(key, "1").repeated(6000));
+    const QString file = folder.WriteInvoices(key, Invoice(key, "1").repeated(6000));
     for (const QStringList& arguments : {QStringList{"tally", folder.Path()}, QStringList{"tally", folder.Path(), "--json"}}) {
         Result result = TalloraxmlInto(arguments, "/dev/null", rlim_t(500) << 20);
         EXPECT_EQ(result.status, 1) << "ended by a signal instead of a message";
-        EXPECT_TRUE(result.err.contains("talloraxml: not enough memory for the result")) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(file + ": Out of memory.") ||
+                    result.err.contains("talloraxml: not enough memory for the result"))
+            << result.err.toStdString();
     }
+}
+
+// A file too large for the memory allowed: the JSON object still comes whole with its
+// "error" naming the file, and show prints nothing but the message that names it.
+TEST(TallyCommand, AFileTooLargeForMemoryIsAFailureThatNamesIt)
+{
+    TestFolder folder;
+    const QString small = Key("001", "000000041"), large = Key("001", "000000042");
+    folder.WriteInvoices(small, Invoice(small, "1.00"));
+    QByteArray big = Invoice(large, "2.00");
+    big.insert(big.indexOf("<ide>"), "<obs>" + QByteArray(std::size_t(200) << 20, 'x') + "</obs>");
+    const QString bigName = folder.WriteInvoices(large, big);
+    big.clear();
+    const QString output = folder.Path() + "/../" + QFileInfo(folder.Path()).fileName() + "-out.json";
+    Result json = TalloraxmlInto({"tally", folder.Path(), "--json"}, output, rlim_t(600) << 20);
+    QFile outputFile(output);
+    ASSERT_TRUE(outputFile.open(QIODevice::ReadOnly));
+    const QByteArray printed = outputFile.readAll();
+    outputFile.remove();
+    EXPECT_EQ(json.status, 1) << json.err.toStdString();
+    QJsonParseError parseError;
+    const QJsonObject object = QJsonDocument::fromJson(printed, &parseError).object();
+    ASSERT_EQ(parseError.error, QJsonParseError::NoError) << printed.toStdString();
+    EXPECT_EQ(object["error"].toObject()["file"].toString(), folder.Path() + "/" + bigName);
+    EXPECT_EQ(object["error"].toObject()["message"].toString(), "Out of memory.");
+    EXPECT_TRUE(json.err.contains(bigName + ": Out of memory.")) << json.err.toStdString();
+
+    const QString showOutput = output + ".show";
+    Result show = TalloraxmlInto({"show", folder.Path() + "/" + bigName}, showOutput, rlim_t(600) << 20);
+    QFile shown(showOutput);
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shown.readAll(), QByteArray());
+    shown.remove();
+    EXPECT_EQ(show.status, 1);
+    EXPECT_EQ(show.err, folder.Path() + "/" + bigName + ": Out of memory.\n");
 }
 
 // The total is the exact sum of the documents' amounts, and a sum beyond the range of an

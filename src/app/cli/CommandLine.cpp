@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <unistd.h>
 #include <string>
@@ -213,6 +214,8 @@ int Tally(const QStringList& arguments)
         error = TallyError{failure.File(), ErrorBoxText(failure)};
     } catch (const Exception& failure) {  // the folder's listing failed part way
         error = TallyError{folder, ErrorBoxText(failure)};
+    } catch (const std::bad_alloc&) {  // not while a file was read: that names the file
+        error = TallyError{folder, ErrorBoxText(QString::fromLatin1(kOutOfMemory))};
     }
     memo1.End();
     if (error) {

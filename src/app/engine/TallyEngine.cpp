@@ -36,37 +36,36 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
     OrderedLoads<Currency> loads(nfe_, search, [](const TNFe& nfe) { return nfe.Total.ICMSTot.vNF; });
     while (auto loaded = loads.Next()) {
         dialogs.ProcessEvents();
-        if (loaded->failure) {
-            try {
+        // A failure names the file it happened in, also one for want of memory.
+        const auto failure = [&](const char* message) {
+            return TallyFailure(QFile::decodeName(loaded->file.path.c_str()), message);
+        };
+        try {
+            if (loaded->failure)
                 std::rethrow_exception(loaded->failure);
-            } catch (const std::bad_alloc&) {
-                throw;
-            } catch (const std::exception& failure) {
-                throw TallyFailure(QFile::decodeName(loaded->file.path.c_str()), failure.what());
-            }
-        }
-        if (loaded->documents.empty())
-            skipped_ << loaded->file.name;
+            if (loaded->documents.empty())
+                skipped_ << loaded->file.name;
 
-        const QString& name = loaded->file.name;
-        const QString number = name.mid(25, 9);
-        const QString key = DuplicateIndex::KeyOf(name);
-        for (const Currency vNF : loaded->documents) {
-            const int matches = index_.CountOf(key, memo1);
-            for (int m = 0; m < matches; ++m)
-                memo2.AppendLine(number);
-            totals.duplicates += matches;
+            const QString& name = loaded->file.name;
+            const QString number = name.mid(25, 9);
+            const QString key = DuplicateIndex::KeyOf(name);
+            for (const Currency vNF : loaded->documents) {
+                const int matches = index_.CountOf(key, memo1);
+                for (int m = 0; m < matches; ++m)
+                    memo2.AppendLine(number);
+                totals.duplicates += matches;
 
-            const QString line = ListingLine(name, double(vNF.Contagem()) / 10000.0);
-            memo1.AppendLine(line);
-            index_.Appended(line, memo1);
+                const QString line = ListingLine(name, double(vNF.Contagem()) / 10000.0);
+                memo1.AppendLine(line);
+                index_.Appended(line, memo1);
 
-            try {
                 totals.total = Currency::Somar(totals.total, vNF);
-            } catch (const Exception& overflow) {
-                throw TallyFailure(QFile::decodeName(loaded->file.path.c_str()), overflow.what());
+                ++totals.documents;
             }
-            ++totals.documents;
+        } catch (const std::bad_alloc&) {
+            throw failure(kOutOfMemory);
+        } catch (const std::exception& error) {
+            throw failure(error.what());
         }
     }
 

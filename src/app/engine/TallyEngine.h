@@ -67,6 +67,9 @@ private:
     QStringList skipped_;
 };
 
+// The message of a failure for want of memory.
+inline constexpr const char* kOutOfMemory = "Out of memory";
+
 // A failure's message as the error box shows it: a full stop is added when the
 // message's last character sorts after the full stop.
 QString ErrorBoxText(const QString& message);
