@@ -10,6 +10,9 @@
 #include <QProcess>
 
 #include <arpa/inet.h>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -178,6 +181,74 @@ TEST(TallyCommand, ControlCharactersInFileNamesShowAsQuestionMarks)
     EXPECT_EQ(failed.status, 1);
     EXPECT_TRUE(failed.err.contains("/bad?]0;x?.xml: ")) << failed.err.toStdString();
     EXPECT_FALSE(failed.err.contains("\x1b"));
+}
+
+// A file name is printed so that it can neither forge nor reorder a line, and two names
+// stay two: control and bidirectional characters as '?', bytes that are no UTF-8 as \xNN.
+TEST(TallyCommand, FileNamesArePrintedSafelyAndApart)
+{
+    TestFolder folder;
+    const std::string pasta = QFile::encodeName(folder.Path()).toStdString() + "/";
+    struct Case {
+        std::string name;     // the bytes of the name after the key
+        QString printed;      // how the text output shows them
+    } cases[] = {
+        {"-linha\nQuantidade.xml", "-linha?Quantidade.xml"},
+        {"-\xE2\x80\xAE" "lmx.exe.xml", "-?lmx.exe.xml"},              // U+202E
+        {"-\xE2\x81\xA6" "x\xE2\x81\xA9.xml", "-?x?.xml"},             // U+2066, U+2069
+        {"-caf\xE9.xml", "-caf\\xE9.xml"},                              // Latin-1, not UTF-8
+        {"-caf\xE8.xml", "-caf\\xE8.xml"},
+        {"-caf\xC3\xA9.xml", "-caf\xC3\xA9.xml"},                       // UTF-8 é stays
+        {"-\xED\xA0\x80.xml", "-\\xED\\xA0\\x80.xml"},                  // an encoded surrogate
+    };
+    // Names that are no UTF-8 are removed by their bytes: the folder's own removal goes by text.
+    std::vector<std::string> written;
+    struct Remove {
+        std::vector<std::string>& paths;
+        ~Remove()
+        {
+            for (const std::string& path : paths)
+                ::unlink(path.c_str());
+        }
+    } remove{written};
+    int number = 1;
+    for (const auto& c : cases) {
+        const QString key = Key("001", QStringLiteral("%1").arg(number++, 9, 10, QChar('0')));
+        written.push_back(pasta + key.toStdString() + c.name);
+        std::ofstream(written.back(), std::ios::binary) << Invoice(key, "1").toStdString();
+    }
+    Result text = Talloraxml({"tally", folder.Path()});
+    EXPECT_EQ(text.status, 0) << text.err.toStdString();
+    const QStringList lines = text.out.split('\n');
+    number = 1;
+    for (const auto& c : cases) {
+        const QString key = Key("001", QStringLiteral("%1").arg(number++, 9, 10, QChar('0')));
+        EXPECT_EQ(lines.filter(key + QString::fromUtf8(c.printed.toUtf8()) + " ---------- ").size(), 1)
+            << c.printed.toStdString() << "\n" << text.out.toStdString();
+    }
+    EXPECT_EQ(lines.size(), int(std::size(cases)) + 6) << text.out.toStdString();
+    EXPECT_FALSE(text.out.contains(QChar(0x202E)));
+
+    // On standard error: a failing file's name, and the reader's message that holds the
+    // name (show of a pipe, which is no regular file).
+    for (const char* byte : {"\xE9", "\xE8"}) {
+        TestFolder other;
+        const std::string bad = std::string("ruim\n") + byte + "\xE2\x80\xAE.xml";
+        const QString shown = QStringLiteral("ruim?\\x%1?.xml").arg(byte[0] == '\xE9' ? "E9" : "E8");
+        const std::string path = QFile::encodeName(other.Path()).toStdString() + "/" + bad;
+        std::ofstream(path, std::ios::binary) << "<NFe><infNFe versao=\"4.00\"></infNFe></NFe>";
+        Result failed = Talloraxml({"tally", other.Path()});
+        ::unlink(path.c_str());
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_EQ(failed.err, other.Path() + "/" + shown + ": N\u00E3o encontrei o atributo: Id.\n");
+    }
+    // (A name given on the command line is text, without invalid bytes.)
+    TestFolder other;
+    const QString pipe = other.Path() + "/ruim\n\u202E.xml";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    Result shown = Talloraxml({"show", pipe});
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_EQ(shown.err, "Cannot open file \"" + other.Path() + "/ruim??.xml\". Not a regular file.\n");
 }
 
 TEST(TallyCommand, UsageErrorsSayWhatIsWrong)

@@ -220,7 +220,7 @@ int Tally(const QStringList& arguments)
     memo1.End();
     if (error) {
         PrintRest(memo2, labels, engine.Skipped(), json, false, error);
-        dialogs.ShowError(Printable(error->file) + QStringLiteral(": ") + error->message, QString(), QString());
+        dialogs.ShowError(Printable(error->file) + QStringLiteral(": ") + Printable(error->message), QString(), QString());
         dialogs.Flush();
         return ExitFailure;
     }

@@ -116,7 +116,7 @@ int RunShow(const QStringList& arguments)
     Write(stdout, text + '\n');
     FlushOutput();
     if (status != ExitOk)
-        WriteLine(stderr, failure);
+        WriteLine(stderr, Printable(failure));
     return status;
 }
 

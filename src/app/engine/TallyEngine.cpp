@@ -4,6 +4,7 @@
 #include "app/engine/FolderSearch.h"
 #include "app/engine/OrderedLoads.h"
 #include "nfe/TalloraNFe.h"
+#include "util/Texto.h"
 
 #include <QFile>
 
@@ -38,7 +39,7 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
         dialogs.ProcessEvents();
         // A failure names the file it happened in, also one for want of memory.
         const auto failure = [&](const char* message) {
-            return TallyFailure(QFile::decodeName(loaded->file.path.c_str()), message);
+            return TallyFailure(QString::fromStdString(Utf8DeNomeDeArquivo(loaded->file.path.native())), message);
         };
         try {
             if (loaded->failure)
