@@ -28,7 +28,7 @@ QString FormatAmount(Currency amount, const QLocale& locale)
     const std::uint64_t magnitude = negativo ? 0 - std::uint64_t(contagem) : std::uint64_t(contagem);
     std::uint64_t centavos = magnitude / 100;
     const std::uint64_t resto = magnitude % 100;
-    if (resto > 50 || (resto == 50 && centavos % 2 == 1))
+    if (resto >= 50)
         ++centavos;
     QLocale grouped = locale;
     grouped.setNumberOptions(QLocale::DefaultNumberOptions);

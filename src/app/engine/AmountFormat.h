@@ -12,7 +12,8 @@ namespace tallora {
 QString FormatAmount(double amount, const QLocale& locale);
 // "R$ " followed by the amount: "R$ 1.234,50".
 QString FormatTotal(double amount, const QLocale& locale);
-// The same for an exact amount, every digit of it: rounded to the cent, half to even.
+// The same for an exact amount, every digit of it: rounded to the cent, half away from
+// zero.
 QString FormatAmount(Currency amount, const QLocale& locale);
 QString FormatTotal(Currency amount, const QLocale& locale);
 
