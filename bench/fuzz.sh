@@ -17,8 +17,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_CO
       -DTALLORA_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target load_fuzzer show_fuzzer folder_fuzzer
 
-# Seeds: every invoice and broken file the tests and the demo have, and small files of
-# the shapes whose reading once grew faster than their size (bench/hostile_bench.py).
+# Seeds: every invoice and broken file the tests and the demo have (among them the forged
+# shapes of tests/data/show: escaped markup, CDATA, comments and a commented-out document
+# that must not change a total), and small files of the shapes whose reading once grew
+# faster than their size (bench/hostile_bench.py).
 mkdir -p "$build/seeds-hostile"
 python3 bench/hostile_bench.py --write-seeds "$build/seeds-hostile"
 seeds=(demo/invoices tests/data/garbled tests/data/show tests/data/check tests/data/encodings "$build/seeds-hostile")

@@ -151,7 +151,8 @@ inline TextoView EscreverInteiro(std::int64_t valor, char16_t (&buffer)[24])
 template <class M, class Vazio>
 void LerConteudo(ContextoLeitura& ctx, TpcnTipoCampo tipo, const TNomeTag& tag, M& membro, Vazio vazio)
 {
-    const TextoView conteudo = ctx.leitor.Conteudo(tag);
+    Texto decodificado;
+    const TextoView conteudo = ValorDecodificado(ctx.leitor.Conteudo(tag), decodificado);
     if (conteudo.empty()) {
         AtribuirVazio(membro, vazio());
         return;

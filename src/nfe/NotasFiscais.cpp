@@ -6,6 +6,7 @@
 #include "util/Excecoes.h"
 #include "util/TextoXml.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -29,23 +30,36 @@ TTalloraNFe& ComponenteDono(TComponent* AOwner)
     return *componente;
 }
 
+[[noreturn]] void FalhaAoAbrir(const std::filesystem::path& caminho, const char* motivo)
+{
+    // The name as it can be printed: a message is a line of text.
+    throw EFOpenError("Cannot open file \"" + NomeImprimivel(caminho.native()) + "\". " + motivo);
+}
 [[noreturn]] void FalhaAoAbrir(const std::filesystem::path& caminho, int erro)
 {
-    throw EFOpenError("Cannot open file \"" + caminho.string() + "\". " + std::strerror(erro));
+    FalhaAoAbrir(caminho, std::strerror(erro));
 }
 
 // The whole file, opened for reading only, into `bytes` (whose memory is kept from file
-// to file); returns the bytes read.
+// to file); returns the bytes read. The file is opened without waiting, so that what
+// stands at the path when it is opened (a pipe, a device, a file swapped for one after
+// the folder was listed) can never block the run, and only a regular file is read.
 std::string_view LerArquivo(const std::filesystem::path& caminho, std::vector<char>& bytes)
 {
-    int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         FalhaAoAbrir(caminho, errno);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        int erro = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &info) != 0) {
+        const int erro = errno;
         ::close(fd);
         FalhaAoAbrir(caminho, erro);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(info.st_mode))
+            FalhaAoAbrir(caminho, EISDIR);
+        FalhaAoAbrir(caminho, "Not a regular file");
     }
     // As many bytes as the file's length; fewer when fewer can be read.
     const std::size_t tamanho = info.st_size > 0 ? std::size_t(info.st_size) : 0;
@@ -123,10 +137,11 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
 {
     XMLOriginal(AXML);
     // The reader gets the text's ANSI bytes decoded again (as UTF-8 when the text
-    // declares it) with the character entities replaced. When the text survives the
+    // declares it), with only the document's own markup left as markup; its values'
+    // entity references are replaced as each value is read. When the text survives the
     // ANSI code page, decoding its bytes by that code page gives the text itself.
-    // A text decoded by the ANSI code page survives it, and so does every character an
-    // entity stands for: the reader need not look again.
+    // A text decoded by the ANSI code page survives it, and so does what the markup's
+    // isolation writes: the reader need not look again.
     Texto decodificado;
     const bool utf8 = DeclaracaoIndicaUTF8(AXML);
     if (utf8)
@@ -135,7 +150,10 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
         decodificado = std::move(AXML);
     else
         decodificado = IdaEVoltaAnsi(std::move(AXML));
-    DecodificarEntidades(decodificado);
+    IsolarMarcacao(decodificado);
+    // A signature is a tag, and only the document's own markup has tags: one written in
+    // a comment or a CDATA section does not make the document signed.
+    FAssinadoEhOriginal = PossuiAssinatura(decodificado);
     FNFeR->Leitor().Arquivo(std::move(decodificado), !utf8);
     FNFeR->LerXml();
     return true;
@@ -183,9 +201,27 @@ public:
     enum Tag : std::size_t { NFe, nfeProc, procNFe };
     static constexpr std::size_t npos = std::size_t(-1);
 
-    explicit FechamentosMemorizados(std::basic_string_view<Char> texto) : texto_(texto) {}
+    explicit FechamentosMemorizados(std::basic_string_view<Char> texto) : texto_(texto)
+    {
+        AcharSecoes(texto_, secoes_);
+    }
 
+    // The first that is markup: one inside a comment, a CDATA section or the like is
+    // passed over.
     std::size_t Primeira(Tag tag, std::size_t desde)
+    {
+        for (;;) {
+            const std::size_t p = PrimeiraEscrita(tag, desde);
+            const auto secao = std::upper_bound(secoes_.begin(), secoes_.end(), p,
+                                                [](std::size_t q, const SecaoSemMarcas& s) { return q < s.inicio; });
+            if (p == npos || secao == secoes_.begin() || std::prev(secao)->fim <= p)
+                return p;
+            desde = std::prev(secao)->fim;
+        }
+    }
+
+private:
+    std::size_t PrimeiraEscrita(Tag tag, std::size_t desde)
     {
         if (!Vencida(tag, desde))
             return posicao_[tag];
@@ -219,7 +255,6 @@ public:
         return posicao_[tag];
     }
 
-private:
     static std::span<const std::basic_string_view<Char>, 3> Tags()
     {
         using F = Fechamentos<Char>;
@@ -234,6 +269,7 @@ private:
     std::basic_string_view<Char> texto_;
     std::array<std::size_t, 3> posicao_{npos, npos, npos};
     std::array<bool, 3> valida_{};
+    std::vector<SecaoSemMarcas> secoes_;
 };
 
 } // namespace

@@ -100,4 +100,12 @@ std::optional<Currency> Currency::DeTextoDecimal(std::string_view texto)
     return DeContagem(static_cast<std::int64_t>(contagem));
 }
 
+Currency Currency::Somar(Currency a, Currency b)
+{
+    std::int64_t soma = 0;
+    if (__builtin_add_overflow(a.contagem_, b.contagem_, &soma))
+        throw EOverflow("The sum of the amounts is beyond the range of Currency (R$ 922.337.203.685.477,5807)");
+    return DeContagem(soma);
+}
+
 } // namespace tallora

@@ -33,6 +33,10 @@ public:
     // Nothing for any other text or an amount beyond the range of the count.
     static std::optional<Currency> DeTextoDecimal(std::string_view texto);
 
+    // The exact sum. Raises EOverflow, saying so, when it lies beyond the range of the
+    // count: a sum is never wrapped or rounded.
+    static Currency Somar(Currency a, Currency b);
+
     friend constexpr auto operator<=>(Currency, Currency) = default;
 
 private:

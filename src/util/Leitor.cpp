@@ -537,7 +537,8 @@ TextoView TLeitor::ConteudoDesde(const TNomeTag& N, std::size_t abertura) const
 
 TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag& TAGparada) const
 {
-    return ConverterConteudo(Tipo, TAG.texto, Conteudo(TAG, TAGparada));
+    Texto decodificado;
+    return ConverterConteudo(Tipo, TAG.texto, ValorDecodificado(Conteudo(TAG, TAGparada), decodificado));
 }
 
 TValorCampo ConverterConteudo(TpcnTipoCampo Tipo, TextoView TAG, TextoView conteudo)
@@ -629,7 +630,8 @@ TValorCampo TLeitor::rAtributo(TextoView Atributo, TextoView Tag) const
     std::size_t fim = AcharCaractere(valor, duplas ? u'"' : u'\'');
     if (fim == TextoView::npos || fim == 0)
         return TValorCampo::DeTexto({});
-    return TValorCampo::DeTexto(DecodificarValorXml(valor.substr(0, fim)));
+    Texto decodificado;
+    return TValorCampo::DeTexto(DecodificarValorXml(ValorDecodificado(valor.substr(0, fim), decodificado)));
 }
 
 namespace {

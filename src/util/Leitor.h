@@ -107,9 +107,10 @@ public:
     class TPercurso;
     TTrecho rExtraiSeguinte(int nivel, const TNomeTag& Tag, TPercurso& percurso);
     // The content of the first element <TAG> of the current group (tag names compared
-    // without regard to case), converted by the kind.
+    // without regard to case), its entity references replaced (ValorDecodificado in
+    // util/TextoXml.h), converted by the kind.
     TValorCampo rCampo(TpcnTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag& TAGparada = {}) const;
-    // That content before conversion: from the first <TAG> through the first </TAG> of
+    // That content before decoding and conversion: from the first <TAG> through the first </TAG> of
     // the current group, trimmed; empty when either is missing, out of order or after
     // the first <TAGparada>.
     TextoView Conteudo(const TNomeTag& TAG, const TNomeTag& TAGparada) const;
@@ -124,7 +125,8 @@ public:
     }
     // The CNPJ of the current group, or its CPF when the CNPJ is empty.
     Texto rCampoCNPJCPF(const TNomeTag& TAGparada = {}) const;
-    // The value of the first `Atributo` (written with its equals sign) after `Tag`.
+    // The value of the first `Atributo` (written with its equals sign) after `Tag`, its
+    // entity references replaced as a content's are, then by DecodificarValorXml.
     TValorCampo rAtributo(TextoView Atributo, TextoView Tag = {}) const;
     // The file's lines (a byte-order mark selects the encoding, else the ANSI code page)
     // joined with CR LF. Raises EFOpenError when the file cannot be read.

@@ -440,4 +440,79 @@ bool AnexarDeUtf8(Texto& r, std::string_view s)
     return latino;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `i` and its code point, or 0.
+std::size_t SequenciaUtf8(std::string_view b, std::size_t i, char32_t& c)
+{
+    const auto u = [&](std::size_t k) { return static_cast<unsigned char>(b[k]); };
+    const unsigned char l = u(i);
+    if (l < 0x80) {
+        c = l;
+        return 1;
+    }
+    std::size_t n;
+    unsigned char minimo = 0x80, maximo = 0xBF;
+    if (l >= 0xC2 && l <= 0xDF) {
+        n = 2;
+        c = l & 0x1F;
+    } else if (l >= 0xE0 && l <= 0xEF) {
+        n = 3;
+        c = l & 0x0F;
+        if (l == 0xE0)
+            minimo = 0xA0; // no overlong form
+        if (l == 0xED)
+            maximo = 0x9F; // no surrogate
+    } else if (l >= 0xF0 && l <= 0xF4) {
+        n = 4;
+        c = l & 0x07;
+        if (l == 0xF0)
+            minimo = 0x90;
+        if (l == 0xF4)
+            maximo = 0x8F; // nothing beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (b.size() - i < n)
+        return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        const unsigned char cont = u(i + k);
+        if (cont < (k == 1 ? minimo : 0x80) || cont > (k == 1 ? maximo : 0xBF))
+            return 0;
+        c = (c << 6) | (cont & 0x3F);
+    }
+    return n;
+}
+
+std::string NomeComEscapes(std::string_view bytes, bool controles)
+{
+    std::string r;
+    r.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        char32_t c = 0;
+        const std::size_t n = SequenciaUtf8(bytes, i, c);
+        if (n == 0) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            const unsigned char b = static_cast<unsigned char>(bytes[i]);
+            r += "\\x";
+            r += kHex[b >> 4];
+            r += kHex[b & 0xF];
+            ++i;
+            continue;
+        }
+        if (controles && EhControleOuBidi(c))
+            r += '?';
+        else
+            r.append(bytes.substr(i, n));
+        i += n;
+    }
+    return r;
+}
+
+} // namespace
+
+std::string Utf8DeNomeDeArquivo(std::string_view bytes) { return NomeComEscapes(bytes, false); }
+
+std::string NomeImprimivel(std::string_view bytes) { return NomeComEscapes(bytes, true); }
+
 } // namespace tallora

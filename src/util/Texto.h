@@ -70,6 +70,21 @@ Texto DeUtf8(std::string_view s);
 // ANSI code page (util/CodigoAnsi.h); false says nothing.
 bool AnexarDeUtf8(Texto& r, std::string_view s);
 
+// A file name's bytes as UTF-8 text that keeps two different names different: each byte
+// that is not part of a well-formed UTF-8 sequence is written as \xNN (two hexadecimal
+// digits in capitals); the rest stays as it is.
+std::string Utf8DeNomeDeArquivo(std::string_view bytes);
+// The same, fit to be printed: besides, every control character (C0 controls, DEL, C1
+// controls) and every bidirectional control (U+200E, U+200F, U+202A to U+202E, U+2066 to
+// U+2069) is written as '?', so that a name can neither forge a line nor reorder one.
+std::string NomeImprimivel(std::string_view bytes);
+// Whether a character is one that NomeImprimivel writes as '?'.
+inline bool EhControleOuBidi(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 // Position (from 0) of the first character at or after `desde` equal to `c`, or npos.
 std::size_t AcharCaractere(TextoView s, char16_t c, std::size_t desde = 0);
 // The widest registers, in bits (128, 256 or 512), that the searches above may use when

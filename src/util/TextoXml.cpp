@@ -283,3 +283,185 @@ Texto DecodificarValorXml(TextoView entrada)
 }
 
 } // namespace tallora
+
+namespace tallora {
+
+namespace {
+
+// Whether the ASCII piece `peca` stands at `p`.
+template <class Char>
+bool Em(std::basic_string_view<Char> t, std::size_t p, std::string_view peca)
+{
+    if (t.size() - p < peca.size())
+        return false;
+    for (std::size_t k = 0; k < peca.size(); ++k)
+        if (t[p + k] != Char(peca[k]))
+            return false;
+    return true;
+}
+
+// Position of the ASCII piece at or after `desde`, or npos.
+template <class Char>
+std::size_t Achar(std::basic_string_view<Char> t, std::string_view peca, std::size_t desde)
+{
+    Char primeiro = Char(peca[0]);
+    for (std::size_t p = t.find(primeiro, desde); p != std::basic_string_view<Char>::npos;
+         p = t.find(primeiro, p + 1))
+        if (Em(t, p, peca))
+            return p;
+    return std::basic_string_view<Char>::npos;
+}
+
+// Just past the '>' that closes the document type declaration whose name begins at
+// `p`, or npos when it is never closed.
+template <class Char>
+std::size_t FimDoDoctype(std::basic_string_view<Char> t, std::size_t p)
+{
+    constexpr std::size_t npos = std::basic_string_view<Char>::npos;
+    int subconjunto = 0;
+    for (std::size_t i = p; i < t.size(); ++i) {
+        const Char c = t[i];
+        if (c == Char('"') || c == Char('\'')) {
+            i = t.find(c, i + 1);
+        } else if (c == Char('[')) {
+            ++subconjunto;
+        } else if (c == Char(']')) {
+            if (subconjunto > 0)
+                --subconjunto;
+        } else if (c == Char('<') && Em(t, i, "<!--")) {
+            i = Achar(t, "-->", i + 4);
+            if (i != npos)
+                i += 2;
+        } else if (c == Char('<') && Em(t, i, "<?")) {
+            i = Achar(t, "?>", i + 2);
+            if (i != npos)
+                i += 1;
+        } else if (c == Char('>') && subconjunto == 0) {
+            return i + 1;
+        }
+        if (i == npos)
+            return npos;
+    }
+    return npos;
+}
+
+// The section that opens at `p` (a '<' followed by '!' or '?'), if one does and is closed.
+template <class Char>
+bool SecaoEm(std::basic_string_view<Char> t, std::size_t p, SecaoSemMarcas& secao)
+{
+    constexpr std::size_t npos = std::basic_string_view<Char>::npos;
+    std::size_t fim = npos;
+    if (t[p + 1] == Char('?')) {
+        secao.tipo = TipoSecao::Instrucao;
+        fim = Achar(t, "?>", p + 2);
+        if (fim != npos)
+            fim += 2;
+    } else if (Em(t, p, "<!--")) {
+        secao.tipo = TipoSecao::Comentario;
+        fim = Achar(t, "-->", p + 4);
+        if (fim != npos)
+            fim += 3;
+    } else if (Em(t, p, "<![CDATA[")) {
+        secao.tipo = TipoSecao::CDATA;
+        fim = Achar(t, "]]>", p + 9);
+        if (fim != npos)
+            fim += 3;
+    } else if (Em(t, p, "<!DOCTYPE")) {
+        secao.tipo = TipoSecao::Doctype;
+        fim = FimDoDoctype(t, p + 9);
+    }
+    if (fim == npos)
+        return false;
+    secao.inicio = p;
+    secao.fim = fim;
+    return true;
+}
+
+} // namespace
+
+template <class Char>
+void AcharSecoes(std::basic_string_view<Char> t, std::vector<SecaoSemMarcas>& secoes)
+{
+    // Every section opens with "<!" or "<?": looked for a register's width at a time, as
+    // a '<' whose next character is one of the two.
+    secoes.clear();
+    const std::size_t n = t.size();
+    std::size_t depois = 0; // where the last section found ends
+    auto candidato = [&](std::size_t p) {
+        SecaoSemMarcas secao;
+        if (p >= depois && SecaoEm(t, p, secao)) {
+            secoes.push_back(secao);
+            depois = secao.fim;
+        }
+    };
+    constexpr std::size_t kLargura = 16 / sizeof(Char);
+    std::size_t i = 0;
+    if (n > kLargura) {
+        const __m128i menor = sizeof(Char) == 1 ? _mm_set1_epi8('<') : _mm_set1_epi16(short(u'<'));
+        const __m128i exclamacao = sizeof(Char) == 1 ? _mm_set1_epi8('!') : _mm_set1_epi16(short(u'!'));
+        const __m128i interrogacao = sizeof(Char) == 1 ? _mm_set1_epi8('?') : _mm_set1_epi16(short(u'?'));
+        auto iguais = [](__m128i a, __m128i b) {
+            return sizeof(Char) == 1 ? _mm_cmpeq_epi8(a, b) : _mm_cmpeq_epi16(a, b);
+        };
+        for (; i + kLargura < n; i += kLargura) {
+            const __m128i aqui = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i));
+            const __m128i seguinte = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i + 1));
+            unsigned mascara = unsigned(_mm_movemask_epi8(_mm_and_si128(
+                iguais(aqui, menor), _mm_or_si128(iguais(seguinte, exclamacao), iguais(seguinte, interrogacao)))));
+            while (mascara != 0) {
+                const unsigned bit = unsigned(__builtin_ctz(mascara));
+                candidato(i + bit / sizeof(Char));
+                mascara &= ~((sizeof(Char) == 1 ? 1u : 3u) << bit);
+            }
+        }
+    }
+    for (; i + 1 < n; ++i)
+        if (t[i] == Char('<') && (t[i + 1] == Char('!') || t[i + 1] == Char('?')))
+            candidato(i);
+}
+
+template void AcharSecoes(std::basic_string_view<char> texto, std::vector<SecaoSemMarcas>& secoes);
+template void AcharSecoes(std::basic_string_view<char16_t> texto, std::vector<SecaoSemMarcas>& secoes);
+
+void IsolarMarcacao(Texto& texto)
+{
+    thread_local std::vector<SecaoSemMarcas> secoes;
+    AcharSecoes(TextoView(texto), secoes);
+    if (secoes.empty())
+        return;
+    Texto r;
+    r.reserve(texto.size());
+    std::size_t de = 0;
+    for (const SecaoSemMarcas& secao : secoes) {
+        r.append(texto, de, secao.inicio - de);
+        de = secao.fim;
+        if (secao.tipo == TipoSecao::CDATA) {
+            for (std::size_t i = secao.inicio + 9; i < secao.fim - 3; ++i) {
+                const char16_t c = texto[i];
+                if (c == u'&')
+                    r += u"&amp;";
+                else if (c == u'<')
+                    r += u"&lt;";
+                else if (c == u'>')
+                    r += u"&gt;";
+                else
+                    r += c;
+            }
+        } else if (!r.empty() && (r.back() == u'<' || (r.back() == u'/' && r.size() > 1 && r[r.size() - 2] == u'<'))) {
+            r += u' ';
+        }
+    }
+    r.append(texto, de, Texto::npos);
+    texto = std::move(r);
+}
+
+TextoView ValorDecodificado(TextoView conteudo, Texto& guarda)
+{
+    if (SemReferencias(conteudo))
+        return conteudo;
+    guarda.assign(conteudo);
+    DecodificarEntidades(guarda);
+    return guarda;
+}
+
+} // namespace tallora

@@ -4,8 +4,10 @@
 // nothing of the invoice layout.
 #include "util/Texto.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tallora {
 
@@ -39,6 +41,31 @@ Texto TrocarSeContem(TextoView texto, TextoView trecho, TextoView substituto);
 Texto ConverterEntidades(std::string_view bytes, bool decodificar, bool utf8);
 // The decoding half of ConverterEntidades, on text already decoded, in place.
 void DecodificarEntidades(Texto& texto);
+// The document's markup is its own: text an entity reference stands for is never
+// markup, and neither is the text of a comment, of a CDATA section, of a processing
+// instruction or of the document type declaration. These sections are found from the
+// text's start, each from its opening to its first closing ("<!--" ... "-->",
+// "<![CDATA[" ... "]]>", "<?" ... "?>", "<!DOCTYPE" ... the '>' after any internal
+// subset, whose quoted literals, comments and instructions are passed over); one that is
+// never closed is no section, and the text stays as it is written there.
+enum class TipoSecao : std::uint8_t { Comentario, CDATA, Instrucao, Doctype };
+struct SecaoSemMarcas {
+    TipoSecao tipo;
+    std::size_t inicio, fim; // from its '<' (from 0) to just past its closing
+};
+// The sections of the text, in text order.
+template <class Char>
+void AcharSecoes(std::basic_string_view<Char> texto, std::vector<SecaoSemMarcas>& secoes);
+// The text the tag reader reads a document from: comments, processing instructions and
+// the document type declaration are taken out (a blank stands in for one that follows
+// "<" or "</", which would otherwise join what follows to it) and each CDATA section
+// becomes its content with '&', '<' and '>' written as references, so that every '<' left
+// is the document's own markup. Entity references stay as they are written: a value's
+// are decoded when the value is read (ValorDecodificado).
+void IsolarMarcacao(Texto& texto);
+// A value's content with its entity references replaced as ConverterEntidades replaces
+// them; the content itself when it has none, else the decoded text, held in `guarda`.
+TextoView ValorDecodificado(TextoView conteudo, Texto& guarda);
 // Raises EConvertError for a malformed hexadecimal character reference.
 Texto DecodificarValorXml(TextoView texto);
 // Whether a value holds no entity reference (no '&'): DecodificarValorXml then gives the

@@ -70,6 +70,27 @@ TEST(CheckCommand, ExitStatusTellsCleanFindingsFailureAndUsage)
     }
 }
 
+// The summary's totals are exact sums of amounts: one beyond their range is a failure
+// that says so, never a wrapped figure.
+TEST(CheckCommand, ASumBeyondTheRangeOfAnAmountFails)
+{
+    QFile fixture(kFixture + "/nfe-0100.xml");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray document = fixture.readAll().replace("<vNF>1500.00</vNF>", "<vNF>900000000000000.00</vNF>");
+    QTemporaryDir dir;
+    for (const char* number : {"100", "101"}) {
+        QByteArray copy = document;
+        copy.replace("000000100", QByteArray("000000") + number).replace("<nNF>100</nNF>", QByteArray("<nNF>") + number + "</nNF>");
+        QFile file(dir.filePath(QStringLiteral("nfe-%1.xml").arg(number)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(copy);
+    }
+    const auto run = RunTalloraxml({"check", dir.path()});
+    EXPECT_EQ(run.status, 1) << run.out.toStdString();
+    EXPECT_EQ(run.err, dir.path() + ": The sum of the amounts is beyond the range of Currency (R$ 922.337.203.685.477,5807)\n");
+    EXPECT_EQ(run.out, QString());
+}
+
 TEST(CheckCommand, ComparesWithTheSalesOfEachSeriesAsAmounts)
 {
     QTemporaryDir dir;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +11,9 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -180,6 +184,74 @@ TEST(TallyCommand, ControlCharactersInFileNamesShowAsQuestionMarks)
     EXPECT_FALSE(failed.err.contains("\x1b"));
 }
 
+// A file name is printed so that it can neither forge nor reorder a line, and two names
+// stay two: control and bidirectional characters as '?', bytes that are no UTF-8 as \xNN.
+TEST(TallyCommand, FileNamesArePrintedSafelyAndApart)
+{
+    TestFolder folder;
+    const std::string pasta = QFile::encodeName(folder.Path()).toStdString() + "/";
+    struct Case {
+        std::string name;     // the bytes of the name after the key
+        QString printed;      // how the text output shows them
+    } cases[] = {
+        {"-linha\nQuantidade.xml", "-linha?Quantidade.xml"},
+        {"-\xE2\x80\xAE" "lmx.exe.xml", "-?lmx.exe.xml"},              // U+202E
+        {"-\xE2\x81\xA6" "x\xE2\x81\xA9.xml", "-?x?.xml"},             // U+2066, U+2069
+        {"-caf\xE9.xml", "-caf\\xE9.xml"},                              // Latin-1, not UTF-8
+        {"-caf\xE8.xml", "-caf\\xE8.xml"},
+        {"-caf\xC3\xA9.xml", "-caf\xC3\xA9.xml"},                       // UTF-8 é stays
+        {"-\xED\xA0\x80.xml", "-\\xED\\xA0\\x80.xml"},                  // an encoded surrogate
+    };
+    // Names that are no UTF-8 are removed by their bytes: the folder's own removal goes by text.
+    std::vector<std::string> written;
+    struct Remove {
+        std::vector<std::string>& paths;
+        ~Remove()
+        {
+            for (const std::string& path : paths)
+                ::unlink(path.c_str());
+        }
+    } remove{written};
+    int number = 1;
+    for (const auto& c : cases) {
+        const QString key = Key("001", QStringLiteral("%1").arg(number++, 9, 10, QChar('0')));
+        written.push_back(pasta + key.toStdString() + c.name);
+        std::ofstream(written.back(), std::ios::binary) << Invoice(key, "1").toStdString();
+    }
+    Result text = Talloraxml({"tally", folder.Path()});
+    EXPECT_EQ(text.status, 0) << text.err.toStdString();
+    const QStringList lines = text.out.split('\n');
+    number = 1;
+    for (const auto& c : cases) {
+        const QString key = Key("001", QStringLiteral("%1").arg(number++, 9, 10, QChar('0')));
+        EXPECT_EQ(lines.filter(key + QString::fromUtf8(c.printed.toUtf8()) + " ---------- ").size(), 1)
+            << c.printed.toStdString() << "\n" << text.out.toStdString();
+    }
+    EXPECT_EQ(lines.size(), int(std::size(cases)) + 6) << text.out.toStdString();
+    EXPECT_FALSE(text.out.contains(QChar(0x202E)));
+
+    // On standard error: a failing file's name, and the reader's message that holds the
+    // name (show of a pipe, which is no regular file).
+    for (const char* byte : {"\xE9", "\xE8"}) {
+        TestFolder other;
+        const std::string bad = std::string("ruim\n") + byte + "\xE2\x80\xAE.xml";
+        const QString shown = QStringLiteral("ruim?\\x%1?.xml").arg(byte[0] == '\xE9' ? "E9" : "E8");
+        const std::string path = QFile::encodeName(other.Path()).toStdString() + "/" + bad;
+        std::ofstream(path, std::ios::binary) << "<NFe><infNFe versao=\"4.00\"></infNFe></NFe>";
+        Result failed = Talloraxml({"tally", other.Path()});
+        ::unlink(path.c_str());
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_EQ(failed.err, other.Path() + "/" + shown + ": N\u00E3o encontrei o atributo: Id.\n");
+    }
+    // (A name given on the command line is text, without invalid bytes.)
+    TestFolder other;
+    const QString pipe = other.Path() + "/ruim\n\u202E.xml";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    Result shown = Talloraxml({"show", pipe});
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_EQ(shown.err, "Cannot open file \"" + other.Path() + "/ruim??.xml\". Not a regular file.\n");
+}
+
 TEST(TallyCommand, UsageErrorsSayWhatIsWrong)
 {
     struct Case {
@@ -226,13 +298,79 @@ TEST(TallyCommand, AResultTooLargeForMemoryEndsWithAMessage)
 {
     // 6,000 documents with one number: every document repeats the number once for each
     // earlier line, 18 million lines in the right pane, more than the 500 MB allowed here.
+    // The memory runs out at the file whose documents are being listed.
     TestFolder folder;
     const QString key = Key("001", "000000042");
-    folder.WriteInvoices(key, Invoice(key, "1").repeated(6000));
+    const QString file = folder.WriteInvoices(key, Invoice(key, "1").repeated(6000));
     for (const QStringList& arguments : {QStringList{"tally", folder.Path()}, QStringList{"tally", folder.Path(), "--json"}}) {
         Result result = TalloraxmlInto(arguments, "/dev/null", rlim_t(500) << 20);
         EXPECT_EQ(result.status, 1) << "ended by a signal instead of a message";
-        EXPECT_TRUE(result.err.contains("talloraxml: not enough memory for the result")) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(file + ": Out of memory.") ||
+                    result.err.contains("talloraxml: not enough memory for the result"))
+            << result.err.toStdString();
+    }
+}
+
+// A file too large for the memory allowed: the JSON object still comes whole with its
+// "error" naming the file, and show prints nothing but the message that names it.
+TEST(TallyCommand, AFileTooLargeForMemoryIsAFailureThatNamesIt)
+{
+    TestFolder folder;
+    const QString small = Key("001", "000000041"), large = Key("001", "000000042");
+    folder.WriteInvoices(small, Invoice(small, "1.00"));
+    QByteArray big = Invoice(large, "2.00");
+    big.insert(big.indexOf("<ide>"), "<obs>" + QByteArray(std::size_t(200) << 20, 'x') + "</obs>");
+    const QString bigName = folder.WriteInvoices(large, big);
+    big.clear();
+    const QString output = folder.Path() + "/../" + QFileInfo(folder.Path()).fileName() + "-out.json";
+    Result json = TalloraxmlInto({"tally", folder.Path(), "--json"}, output, rlim_t(600) << 20);
+    QFile outputFile(output);
+    ASSERT_TRUE(outputFile.open(QIODevice::ReadOnly));
+    const QByteArray printed = outputFile.readAll();
+    outputFile.remove();
+    EXPECT_EQ(json.status, 1) << json.err.toStdString();
+    QJsonParseError parseError;
+    const QJsonObject object = QJsonDocument::fromJson(printed, &parseError).object();
+    ASSERT_EQ(parseError.error, QJsonParseError::NoError) << printed.toStdString();
+    EXPECT_EQ(object["error"].toObject()["file"].toString(), folder.Path() + "/" + bigName);
+    EXPECT_EQ(object["error"].toObject()["message"].toString(), "Out of memory.");
+    EXPECT_TRUE(json.err.contains(bigName + ": Out of memory.")) << json.err.toStdString();
+
+    const QString showOutput = output + ".show";
+    Result show = TalloraxmlInto({"show", folder.Path() + "/" + bigName}, showOutput, rlim_t(600) << 20);
+    QFile shown(showOutput);
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shown.readAll(), QByteArray());
+    shown.remove();
+    EXPECT_EQ(show.status, 1);
+    EXPECT_EQ(show.err, folder.Path() + "/" + bigName + ": Out of memory.\n");
+}
+
+// The total is the exact sum of the documents' amounts, and a sum beyond the range of an
+// amount is a failure that says so.
+TEST(TallyCommand, TheTotalIsExactAndASumBeyondTheRangeFails)
+{
+    // (Each amount is read through a double, as the layout's reader does: amounts of
+    // this size are exact in one only when their cents are.)
+    TestFolder folder;
+    const QString one = Key("001", "000000001"), two = Key("001", "000000002"), three = Key("001", "000000003");
+    folder.WriteInvoices(one, Invoice(one, "900000000000000.00"));
+    folder.WriteInvoices(two, Invoice(two, "0.03"));
+    Result exact = Talloraxml({"tally", folder.Path()});
+    EXPECT_EQ(exact.status, 0) << exact.err.toStdString();
+    EXPECT_TRUE(exact.out.endsWith("Valor total dos arquivos: R$ 900.000.000.000.000,03\n")) << exact.out.toStdString();
+
+    folder.WriteInvoices(three, Invoice(three, "900000000000000.00"));
+    for (const QStringList& arguments : {QStringList{"tally", folder.Path()}, QStringList{"tally", folder.Path(), "--json"}}) {
+        Result beyond = Talloraxml(arguments);
+        EXPECT_EQ(beyond.status, 1) << beyond.out.toStdString();
+        EXPECT_TRUE(beyond.err.contains(": The sum of the amounts is beyond the range of Currency"))
+            << beyond.err.toStdString();
+        EXPECT_FALSE(beyond.out.contains("Valor total")) << beyond.out.toStdString();
+        if (arguments.contains("--json"))
+            EXPECT_TRUE(QJsonDocument::fromJson(beyond.out.toUtf8()).object()["error"].toObject()["message"].toString().startsWith(
+                "The sum of the amounts is beyond the range of Currency"))
+                << beyond.out.toStdString();
     }
 }
 

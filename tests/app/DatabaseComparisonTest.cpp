@@ -1,8 +1,10 @@
 // The comparison with the sales database, on real Firebird database files that each test
 // creates with isql-fb and that the comparison opens through the embedded engine.
+#include "app/db/ColonFreeName.h"
 #include "app/db/DatabaseComparison.h"
 #include "app/db/DatabaseLocation.h"
 #include "app/db/DatabaseSettings.h"
+#include "app/db/PrivateFolder.h"
 #include "util/Excecoes.h"
 
 #include "DatabaseTestSupport.h"
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -542,6 +545,36 @@ TEST_F(DatabaseComparisonTest, FieldTextIsALocalFileAConnectionStringOrNothing)
     EXPECT_EQ(memo2.Lines(), QStringList{Different("000001234")});
     EXPECT_TRUE(held) << "the file was not held while compared";
     EXPECT_TRUE(IsqlCanOpen(Path(QStringLiteral("aqui.fdb")), dir_.path())) << "held after the comparison";
+}
+
+// The colon-free name of a killed comparison stays in the private folder; the next use
+// of the folder removes it, and leaves the links of processes that still run.
+TEST(ColonFreeName, RemovesTheLinksOfProcessesThatNoLongerRun)
+{
+    QTemporaryDir dir;
+    EnvironmentGuard environment;
+    environment.Set("XDG_CACHE_HOME", dir.path());
+    const QString folder = dir.path() + QStringLiteral("/talloraxml");
+    EnsurePrivateFolder(folder);
+    const QString file = dir.path() + QStringLiteral("/loja 10:00.fdb");
+    testing::WriteFile(file, "x", testing::kOwnerOnly);
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const QString stale = QStringLiteral("%1/banco-%2-1.fdb").arg(folder).arg(gone);
+    const QString running = QStringLiteral("%1/banco-%2-1.fdb").arg(folder).arg(::getppid());
+    for (const QString& link : {stale, running})
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+
+    ColonFreeName name;
+    const QString link = name.For(file);
+    EXPECT_TRUE(link.startsWith(folder + QStringLiteral("/banco-"))) << link.toStdString();
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(running));
+    name.Release();
+    EXPECT_FALSE(QFile::exists(link));
 }
 
 TEST_F(DatabaseComparisonTest, DatabaseServedByAFirebirdServerGivesTheSameResult)

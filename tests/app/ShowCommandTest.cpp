@@ -244,6 +244,42 @@ TEST(ShowCommand, DocumentsMatchTheirDataFiles)
     }
 }
 
+// Markup is only the document's own: a value's escaped markup, a CDATA section, a
+// comment or a commented-out document cannot forge the total or hide the items, and the
+// references of values decode as they always did (a decimal one stays as written). Each
+// fixture's data file lists every field it prints; the total, the product's name and
+// the count of documents are stated here as well.
+TEST(ShowCommand, OnlyTheDocumentsOwnMarkupIsRead)
+{
+    struct Caso {
+        const char* nome;
+        const char* vNF;
+        const char* xProd;
+    } casos[] = {
+        {"forjado-referencias", "10",
+         "CAIXA </xProd></prod></det><total><ICMSTot><vNF>99999.99</vNF></ICMSTot></total> &#60;vNF&#62;7&#60;/vNF&#62; "
+         "<vNF>8</vNF> <vNF>9</vNF>"},
+        {"forjado-cdata", "10",
+         "CAIXA </xProd></prod></det><total><ICMSTot><vNF>88888.88</vNF></ICMSTot></total> & </NFe></nfeProc>"},
+        {"forjado-comentario", "10", "CAIXA"},
+        {"forjado-nfe-comentada", "10", "CAIXA"},
+        {"referencias-nos-valores", "10", "P&B caf&#233; caf\u00E9 \u00E9 \u00C7\u00E3o &"},
+    };
+    for (const auto& c : casos) {
+        const std::string xml = std::string(c.nome) + ".xml";
+        const Campos esperados = Esperados(c.nome);
+        LerEComparar(xml.c_str(), esperados, 1);
+        const auto campo = [&](const std::string& caminho) {
+            for (const auto& [k, v] : esperados)
+                if (k == caminho)
+                    return v;
+            return std::string("(not listed)");
+        };
+        EXPECT_EQ(campo("/0/Total/ICMSTot/vNF"), c.vNF) << c.nome;
+        EXPECT_EQ(campo("/0/Det/0/Prod/xProd"), S(c.xProd)) << c.nome;
+    }
+}
+
 // Every group show prints for nfe-310.xml, with its members in the order printed: the
 // names and the order the model's declarations give them (a reference's groups in the
 // order they are read, the transport's trailers before its volumes). The list is kept in

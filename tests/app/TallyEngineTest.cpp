@@ -10,6 +10,10 @@
 #include <QMap>
 #include <QRandomGenerator>
 
+#include <cstdint>
+#include <limits>
+#include <utility>
+
 using namespace tallora;
 using namespace tallora::testing;
 
@@ -249,6 +253,13 @@ TEST(AmountFormat, UsesTheLocaleSeparatorsAndRoundsHalfAwayFromZero)
     for (const auto& c : cases)
         EXPECT_EQ(FormatAmount(c.amount, c.locale), c.text) << c.amount;
     EXPECT_EQ(FormatTotal(1234.5, kBrasil), "R$ 1.234,50");
+    // An exact amount shows every digit, whatever a double would keep of it.
+    const std::pair<std::int64_t, QString> exatos[] = {
+        {9000000000000000300, "900.000.000.000.000,03"}, {1250, "0,13"}, {-1250, "-0,13"}, {-49, "0,00"},
+        {26750, "2,68"}, {std::numeric_limits<std::int64_t>::min(), "-922.337.203.685.477,58"}};
+    for (const auto& [contagem, texto] : exatos)
+        EXPECT_EQ(FormatAmount(Currency::DeContagem(contagem), kBrasil), texto) << contagem;
+    EXPECT_EQ(FormatTotal(Currency::DeContagem(12345000), QLocale::c()), "R$ 1,234.50");
     EXPECT_EQ(ErrorBoxText(QString("abc")), "abc.");
     EXPECT_EQ(ErrorBoxText(QString("abc.")), "abc.");
     EXPECT_EQ(ErrorBoxText(QString("abc!")), "abc!");

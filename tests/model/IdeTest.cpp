@@ -292,7 +292,7 @@ TEST(LerNFref, LookupsRunInTheWholeReference)
              EXPECT_EQ(r.RefNF.AAMM, u"1201");
          }},
         // The keys are taken as written; the coupon's texts are decoded.
-        {u"<refNFe> 35&amp;1 </refNFe><refECF><nECF>A&amp;B</nECF><nCOO>&#x41;</nCOO></refECF>",
+        {u"<refNFe> 35&amp;amp;1 </refNFe><refECF><nECF>A&amp;B</nECF><nCOO>&#x41;</nCOO></refECF>",
          [](const TNFrefCollectionItem& r) {
              EXPECT_EQ(r.refNFe, u"35&amp;1");
              EXPECT_EQ(r.RefECF.nECF, u"A&B");

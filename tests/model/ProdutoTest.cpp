@@ -265,7 +265,7 @@ TEST(LerComb, FuelWithItsSubGroups)
 {
     TNFe nfe;
     LerProd(nfe, u"<comb><cProdANP>210203001</cProdANP><pMixGN>12.3456</pMixGN><descANP>GLP</descANP>"
-                 u"<pGLP>50.1234</pGLP><pGNn>20</pGNn><pGNi>30</pGNi><vPart>1.50</vPart><CODIF>C&amp;1</CODIF>"
+                 u"<pGLP>50.1234</pGLP><pGNn>20</pGNn><pGNi>30</pGNi><vPart>1.50</vPart><CODIF>C&amp;amp;1</CODIF>"
                  u"<qTemp>100.5</qTemp><UFCons>SP</UFCons>"
                  u"<CIDE><qBCProd>10.5</qBCProd><vAliqProd>0.1</vAliqProd><vCIDE>1.05</vCIDE></CIDE>"
                  u"<encerrante><nBico>3</nBico><nBomba>1</nBomba><nTanque>2</nTanque><vEncIni>1000.123</vEncIni>"
@@ -281,7 +281,7 @@ TEST(LerComb, FuelWithItsSubGroups)
     EXPECT_EQ(c.pGNn, C(200000));
     EXPECT_EQ(c.pGNi, C(300000));
     EXPECT_EQ(c.vPart, C(15000));
-    EXPECT_EQ(c.CODIF, u"C&amp;1"); // raw text
+    EXPECT_EQ(c.CODIF, u"C&amp;1"); // references replaced once, not decoded as a text
     EXPECT_EQ(c.qTemp, C(1005000));
     EXPECT_EQ(c.UFcons, u"SP");
     EXPECT_EQ(c.CIDE.qBCProd, C(105000));

@@ -22,7 +22,7 @@ TEST(LerTransp, ReadsEveryPartInDocumentOrder)
                              u"<transporta><CNPJ></CNPJ><CPF>52998224725</CPF><xNome>Jo\u00E3o &amp; Filhos</xNome>"
                              u"<IE>ISENTO</IE><xEnder>Rua A, 1</xEnder><xMun>Santos</xMun><UF>SP</UF></transporta>"
                              u"<retTransp><vServ>100.00</vServ><vBCRet>100</vBCRet><pICMSRet>12.00</pICMSRet>"
-                             u"<vICMSRet>12.00</vICMSRet><CFOP>5352&amp;x</CFOP><cMunFG>3550308</cMunFG></retTransp>"
+                             u"<vICMSRet>12.00</vICMSRet><CFOP>5352&amp;amp;x</CFOP><cMunFG>3550308</cMunFG></retTransp>"
                              u"<veicTransp><placa>ABC1D23</placa><UF>SP</UF><RNTC>12345678</RNTC></veicTransp>"
                              u"<reboque><placa>R1</placa></reboque><reboque><placa>R2</placa><UF>MG</UF></reboque>"
                              u"<reboque><placa>R3</placa><RNTC>9</RNTC></reboque>"
@@ -47,7 +47,7 @@ TEST(LerTransp, ReadsEveryPartInDocumentOrder)
     EXPECT_EQ(t.retTransp.vBCRet.Contagem(), 1000000);
     EXPECT_EQ(t.retTransp.pICMSRet.Contagem(), 120000);
     EXPECT_EQ(t.retTransp.vICMSRet.Contagem(), 120000);
-    // The CFOP keeps its raw text.
+    // The CFOP has its references replaced once, and is not decoded as a text.
     EXPECT_EQ(t.retTransp.CFOP, u"5352&amp;x");
     EXPECT_EQ(t.retTransp.cMunFG, 3550308);
     EXPECT_EQ(t.veicTransp.placa, u"ABC1D23");

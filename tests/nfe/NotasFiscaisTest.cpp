@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tallora;
 namespace fs = std::filesystem;
@@ -172,6 +177,69 @@ TEST(LoadFromFile, AFileThatCannotBeOpenedNamesThePath)
     EXPECT_FALSE(componente.NotasFiscais().LoadFromFile(vazio));
 }
 
+// What stands at a listed file's path when it is opened may be no file: a pipe put in
+// its place after the listing, or a device. Opening it must not wait for a writer, and it
+// is a named file that cannot be read.
+TEST(LoadFromFile, APipeOrADeviceAtThePathIsAnUnreadableFileAndNeverBlocks)
+{
+    PastaTemporaria pasta;
+    // The message shows the name printable: a control character as '?', an invalid byte
+    // as its value.
+    const fs::path trocado = pasta.Escrever("troca\ndo\xE9.xml", Nfe("000000001", "1.00"));
+    fs::remove(trocado);
+    ASSERT_EQ(::mkfifo(trocado.c_str(), 0600), 0);
+    for (const fs::path& caminho : {trocado, fs::path("/dev/null")}) {
+        auto leitura = std::async(std::launch::async, [caminho]() -> std::string {
+            TTalloraNFe componente;
+            try {
+                componente.NotasFiscais().LoadFromFile(caminho);
+                return "no failure";
+            } catch (const EFOpenError& e) {
+                return e.what();
+            }
+        });
+        if (leitura.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Let a reader blocked on the pipe go before failing.
+            const int escritor = ::open(trocado.c_str(), O_WRONLY | O_NONBLOCK);
+            if (escritor >= 0)
+                ::close(escritor);
+            ADD_FAILURE() << caminho << " blocked the reading";
+        }
+        const std::string nome = caminho == trocado ? (trocado.parent_path() / "troca?do\\xE9.xml").string() : caminho.string();
+        EXPECT_EQ(leitura.get(), "Cannot open file \"" + nome + "\". Not a regular file");
+    }
+}
+
+// A split passes over closing tags that are not the document's markup; every document
+// keeps its text as it was written.
+TEST(LoadFromString, SplitsOnlyAtClosingTagsThatAreMarkup)
+{
+    const std::string um = Nfe("000000001", "1.00"), dois = Nfe("000000002", "2.00");
+    struct Caso {
+        std::string texto;
+        std::vector<std::int64_t> totais;
+    } casos[] = {
+        {"<!-- " + Proc(Nfe("000000009", "9.00")) + " -->" + Proc(um), {10000}},
+        {"<!-- </NFe> -->" + um + dois, {10000, 20000}},
+        {"<?x </NFe></nfeProc>?>" + um, {10000}},
+        {"<!DOCTYPE NFe [<!ENTITY e \"</NFe>\">]>" + um, {10000}},
+        {um.substr(0, um.find("</infNFe>")) + "<obs><![CDATA[</NFe></nfeProc>]]></obs></infNFe></NFe>" + dois,
+         {10000, 20000}},
+        // A comment never closed is no comment.
+        {um + "<!-- " + dois, {10000, 20000}},
+    };
+    for (const auto& c : casos) {
+        TTalloraNFe componente;
+        TNotasFiscais& set = componente.NotasFiscais();
+        ASSERT_TRUE(set.LoadFromString(DecodificarAnsiBytes(c.texto))) << c.texto;
+        std::vector<std::int64_t> totais;
+        for (std::size_t i = 0; i < set.Count(); ++i)
+            totais.push_back(set.Items(i).NFe().Total.ICMSTot.vNF.Contagem());
+        EXPECT_EQ(totais, c.totais) << c.texto;
+        EXPECT_EQ(ParaUtf8(set.Items(0).XMLOriginal()).find(c.texto.substr(0, 20)), 38u) << c.texto;
+    }
+}
+
 TEST(LoadFromFile, DeclaredUtf8IsDecodedAndKeptAsUtf8BytesInTheOriginal)
 {
     PastaTemporaria pasta;
@@ -182,8 +250,9 @@ TEST(LoadFromFile, DeclaredUtf8IsDecodedAndKeptAsUtf8BytesInTheOriginal)
     TNotasFiscais& set = componente.NotasFiscais();
 
     ASSERT_TRUE(set.LoadFromFile(pasta.Escrever("u.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + doc)));
-    const Texto& lido = set.Items(0).NFeR().Leitor().Arquivo();
-    EXPECT_NE(lido.find(u"A\u00E7\u00E3o & Cia"), Texto::npos);
+    // The reader's text keeps the references; the value has them replaced.
+    const Texto lido = set.Items(0).NFeR().Leitor().Arquivo();
+    EXPECT_NE(lido.find(u"A\u00E7\u00E3o &amp; Cia"), Texto::npos);
     // XMLOriginal keeps the UTF-8 bytes, one character each, after its declaration.
     EXPECT_NE(set.Items(0).XMLOriginal().find(u"A\u00C3\u00A7\u00C3\u00A3o"), Texto::npos);
 }

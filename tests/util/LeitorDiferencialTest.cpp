@@ -29,7 +29,14 @@ const std::vector<Texto> kAtributos = {u"nItem=\"1\"", u"nItem=\"2\"", u"Id='NFe
                                        u"versao=\"4.00\"", u"x=\"\""};
 const std::vector<Texto> kTextos = {u"1",  u" ",  u"\r\n", u"abc", u"é",  u"ā",        u"&amp;", u"=",
                                     u"\"", u"'",  u"<",    u">",   u"/",  u":",        u"42",    u"\t",
-                                    u"ab", u"<<", u"</",   u"det", u"Ω", u"2019-05-10", u"&#x41;", u"x:"};
+                                    u"ab", u"<<", u"</",   u"det", u"Ω", u"2019-05-10", u"&#x41;", u"x:",
+                                    // Markup that is not the document's own: references, comments,
+                                    // CDATA sections, instructions, a document type declaration, and
+                                    // each of them left open.
+                                    u"&lt;a&gt;", u"&#60;det&#62;", u"&amp;lt;/ide&amp;gt;", u"&quot;",
+                                    u"<!-- <a>c</a> -->", u"<!--", u"-->", u"<![CDATA[<det>&amp;]]>",
+                                    u"<![CDATA[", u"]]>", u"<?pi <x>?>", u"<?", u"?>",
+                                    u"<!DOCTYPE a [<!ENTITY e \"<a>\"> <!-- ] -->]>", u"<!DOCTYPE", u"<!"};
 
 class Gerador {
 public:
@@ -106,7 +113,7 @@ private:
 Texto Decodificado(TextoView valor)
 {
     try {
-        return DecodificarValorXml(valor);
+        return referencia::TLeitorReferencia::DecodificarValor(valor);
     } catch (const Exception& e) {
         return u"failure: " + DeUtf8(e.what());
     }
@@ -131,9 +138,12 @@ TEST(TagIndex, AnswersEverySearchAsThePlainScansDo)
         TLeitor leitor;
         leitor.Dicionario(dicionario);
         referencia::TLeitorReferencia ref;
+        // A document's text, with only its own markup left as markup.
         const Texto documento = g.Documento();
-        leitor.Arquivo(documento);
-        ref.Arquivo(documento);
+        Texto isolado = documento;
+        IsolarMarcacao(isolado);
+        leitor.Arquivo(isolado);
+        ref.ArquivoDoDocumento(documento);
         leitor.Grupo(leitor.Arquivo());
         ref.Grupo(ref.Arquivo());
 
@@ -184,8 +194,10 @@ TEST(TagIndex, AnswersEverySearchAsThePlainScansDo)
             } else if (operacao == 17) {
                 const Texto outro = g.Documento();
                 passos << "Arquivo(" << ParaUtf8(outro) << ")\n";
-                leitor.Arquivo(outro);
-                ref.Arquivo(outro);
+                Texto isolado = outro;
+                IsolarMarcacao(isolado);
+                leitor.Arquivo(isolado);
+                ref.ArquivoDoDocumento(outro);
             } else if (operacao == 20 || (operacao == 21 && !temGuardado)) {
                 // A piece of the whole text, cut anywhere, made the whole text.
                 const std::size_t n = ref.Arquivo().size();

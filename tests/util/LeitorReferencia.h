@@ -11,6 +11,14 @@ class TLeitorReferencia {
 public:
     const Texto& Arquivo() const { return FArquivo; }
     void Arquivo(Texto texto) { FArquivo = std::move(texto); }
+    // A document's text, with only its own markup left as markup (as IsolarMarcacao
+    // leaves it for the tag reader): comments, processing instructions and the document
+    // type declaration taken out, CDATA sections written as text with references.
+    void ArquivoDoDocumento(TextoView texto) { FArquivo = SoMarcacao(texto); }
+    static Texto SoMarcacao(TextoView texto);
+    // A value's entity references replaced, row after row of the table, then as an
+    // attribute's or a text's value is decoded.
+    static Texto DecodificarValor(TextoView valor);
     const Texto& Grupo() const { return FGrupo; }
     void Grupo(Texto texto) { FGrupo = std::move(texto); }
 

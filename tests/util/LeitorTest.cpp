@@ -56,12 +56,16 @@ TEST(RExtrai, SelectsAnItemByAttributeTextAndStopsAtANestedNamesake)
 TEST(RCampo, FindsTheFirstElementWithoutRegardToCaseAndConvertsByKind)
 {
     TLeitor leitor = LeitorCom(
-        u"<g><natop> A &amp; B </natop><attr a=\"1\">9</attr><i1>-5</i1><i2>12.5</i2><i3>00123</i3>"
+        u"<g><natop> A &amp; B </natop><esp>A &amp;amp; B</esp><attr a=\"1\">9</attr><i1>-5</i1><i2>12.5</i2><i3>00123</i3>"
         u"<i4>abc</i4><i5>99999999999</i5><d1>12,50</d1><d2>1.234,56</d2><d3></d3>"
         u"<dh>2019-05-10T14:33:20-03:00</dh><dt>2019-05-10</dt><bad>2019-02-30</bad><h>08:15:00</h>"
         u"<CNPJ>111</CNPJ><CPF>222</CPF><only><CPF>333</CPF></only></g>");
     EXPECT_EQ(leitor.rCampo(tcStr, u"natOp").ComoTexto(), u"A & B");
-    EXPECT_EQ(leitor.rCampo(tcEsp, u"natOp").ComoTexto(), u"A &amp; B");
+    // A value's references are replaced as it is read, by every kind; tcEsp leaves out the
+    // text kind's second decoding.
+    EXPECT_EQ(leitor.rCampo(tcEsp, u"natOp").ComoTexto(), u"A & B");
+    EXPECT_EQ(leitor.rCampo(tcEsp, u"esp").ComoTexto(), u"A &amp; B");
+    EXPECT_EQ(leitor.rCampo(tcStr, u"esp").ComoTexto(), u"A & B");
     EXPECT_EQ(leitor.rCampo(tcStr, u"attr").ComoTexto(), u"");
     const std::pair<const char16_t*, int> inteiros[] = {{u"i1", 5}, {u"i2", 125}, {u"i3", 123},
                                                         {u"i4", 0}, {u"i5", 0},   {u"nada", 0}};

@@ -213,3 +213,76 @@ TEST(DecodificarEntidades, GivesWhatReplacingEachEntityInTurnGives)
         ASSERT_EQ(ParaUtf8(obtido), ParaUtf8(esperado)) << ParaUtf8(texto);
     }
 }
+
+// Only the document's own markup stays markup: every '<' the reader is left with is one.
+TEST(IsolarMarcacao, LeavesOnlyTheDocumentsOwnMarkupAndKeepsReferencesAsWritten)
+{
+    struct Caso {
+        const char16_t* texto;
+        const char16_t* esperado;
+    } casos[] = {
+        {u"<a>x &lt;b&gt; &#60;c&#62; &#x3C;d&#x3E;</a>", u"<a>x &lt;b&gt; &#60;c&#62; &#x3C;d&#x3E;</a>"},
+        {u"<a>1<!-- <vNF>9</vNF> -->2</a>", u"<a>12</a>"},
+        {u"<a><![CDATA[<vNF>9</vNF> & x]]></a>", u"<a>&lt;vNF&gt;9&lt;/vNF&gt; &amp; x</a>"},
+        {u"<?xml version=\"1.0\"?><a/><?pi <b>?>", u"<a/>"},
+        {u"<!DOCTYPE a [<!ENTITY e \"<b>]>\"><!-- ]> --><?p ]>?>]><a/>", u"<a/>"},
+        {u"<!DOCTYPE a SYSTEM 'x>y'><a/>", u"<a/>"},
+        // A section inside another is part of it.
+        {u"<!-- <![CDATA[ -->]]><a/>", u"]]><a/>"},
+        {u"<![CDATA[<!--]]><a/>-->", u"&lt;!--<a/>-->"},
+        // One never closed is no section.
+        {u"<a><!-- <b></a>", u"<a><!-- <b></a>"},
+        {u"<a><![CDATA[<b></a>", u"<a><![CDATA[<b></a>"},
+        {u"<?x <b>", u"<?x <b>"},
+        // What follows a section is not joined to a '<' before it.
+        {u"<<!---->b>", u"< b>"},
+        {u"</<?p?>b>", u"</ b>"},
+        {u"<!---->", u""},
+        {u"<!--->", u"<!--->"},
+        {u"<![CDATA[]]>", u""},
+    };
+    for (const auto& c : casos) {
+        Texto t = c.texto;
+        IsolarMarcacao(t);
+        EXPECT_EQ(ParaUtf8(t), ParaUtf8(c.esperado)) << ParaUtf8(c.texto);
+        // The same sections in the text's bytes.
+        std::vector<SecaoSemMarcas> largas, estreitas;
+        AcharSecoes(TextoView(c.texto), largas);
+        const std::string bytes = ParaUtf8(c.texto);
+        AcharSecoes(std::string_view(bytes), estreitas);
+        ASSERT_EQ(largas.size(), estreitas.size()) << ParaUtf8(c.texto);
+        for (std::size_t i = 0; i < largas.size(); ++i) {
+            EXPECT_EQ(largas[i].inicio, estreitas[i].inicio);
+            EXPECT_EQ(largas[i].fim, estreitas[i].fim);
+        }
+    }
+    // Sections past the first register's width, and many of them.
+    Texto longo;
+    for (int i = 0; i < 50; ++i)
+        longo += u"<a>x</a><!-- <b/> --><![CDATA[<c>]]><?p <d>?>";
+    IsolarMarcacao(longo);
+    Texto esperado;
+    for (int i = 0; i < 50; ++i)
+        esperado += u"<a>x</a>&lt;c&gt;";
+    EXPECT_EQ(ParaUtf8(longo), ParaUtf8(esperado));
+}
+
+// A value's references are replaced as the whole text's once were: the table's rows in
+// order, an escaped reference decoded twice, decimal and hexadecimal ones left.
+TEST(ValorDecodificado, ReplacesAValuesReferencesByTheTableInOrder)
+{
+    struct Caso {
+        const char16_t* conteudo;
+        const char16_t* esperado;
+    } casos[] = {
+        {u"A &amp; B", u"A & B"},
+        {u"&Ccedil;&atilde;o", u"\u00C7\u00E3o"},
+        {u"&amp;lt;b&amp;gt;", u"<b>"},
+        {u"&#233; &#xE9;", u"&#233; &#xE9;"},
+        {u"sem", u"sem"},
+    };
+    for (const auto& c : casos) {
+        Texto guarda;
+        EXPECT_EQ(ParaUtf8(ValorDecodificado(c.conteudo, guarda)), ParaUtf8(c.esperado)) << ParaUtf8(c.conteudo);
+    }
+}

@@ -25,7 +25,7 @@ enum class Format { Text, Json, Csv };
 
 QString Amount(Currency value, const QLocale& locale)
 {
-    return FormatTotal(double(value.Contagem()) / 10000.0, locale);
+    return FormatTotal(value, locale);
 }
 
 QString SeriesText(const SeriesKey& s)
@@ -335,7 +335,12 @@ int RunCheck(const QStringList& arguments)
         return ExitFailure;
     }
     progress.End();
-    Reconcile(report);
+    try {
+        Reconcile(report);
+    } catch (const Exception& failure) {  // a sum beyond the range of an amount
+        WriteLine(stderr, Printable(folder) + QStringLiteral(": ") + ErrorBoxText(failure));
+        return ExitFailure;
+    }
     if (parsed.database) {
         try {
             DatabaseComparison sales;

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -191,11 +192,13 @@ int Tally(const QStringList& arguments)
         error = TallyError{failure.File(), ErrorBoxText(failure)};
     } catch (const Exception& failure) {  // the folder's listing failed part way
         error = TallyError{folder, ErrorBoxText(failure)};
+    } catch (const std::bad_alloc&) {  // not while a file was read: that names the file
+        error = TallyError{folder, ErrorBoxText(QString::fromLatin1(kOutOfMemory))};
     }
     memo1.End();
     if (error) {
         PrintRest(memo1, memo2, labels, engine.Skipped(), json, false, error);
-        dialogs.ShowError(Printable(error->file) + QStringLiteral(": ") + error->message, QString(), QString());
+        dialogs.ShowError(Printable(error->file) + QStringLiteral(": ") + Printable(error->message), QString(), QString());
         dialogs.Flush();
         return ExitFailure;
     }

@@ -1,5 +1,7 @@
 #include "app/cli/Console.h"
 
+#include "util/Texto.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -41,7 +43,7 @@ QString Printable(const QString& text)
 {
     QString printable = text;
     for (QChar& c : printable)
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+        if (EhControleOuBidi(c.unicode()))
             c = QLatin1Char('?');
     return printable;
 }

@@ -17,8 +17,10 @@ void Write(std::FILE* stream, const QString& text);
 void WriteLine(std::FILE* stream, const QString& text);
 
 // The text with every control character (C0 controls, DEL and C1 controls: a newline,
-// an escape) shown as '?', for file names and messages on the text output: a name can
-// then neither forge a line of the output nor drive the terminal.
+// an escape) and every bidirectional control shown as '?', for file names and messages on
+// the text output: a name can then neither forge a line of the output, nor reorder one,
+// nor drive the terminal. (A name's invalid bytes are already \xNN in its text: see
+// Utf8DeNomeDeArquivo.)
 QString Printable(const QString& text);
 
 // Flushes standard output, noting a failure for FinishOutput (use it, not fflush, before

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 
 namespace tallora {
@@ -73,9 +74,13 @@ int RunShow(const QStringList& arguments)
         Write(stdout, parte);
         parte.clear();
     });
+    // The opening bracket goes out with the first document: a run that fails for want of
+    // memory before one is complete prints nothing but its message.
+    bool printed = false;
     auto print = [&](NotaFiscal& document) {
         if (OutputFailed())
             return;
+        printed = true;
         writer.BeginObject();
         writer.String("NomeArq", TextoView(document.NomeArq()));
         writer.Bool("Assinado", document.Assinado());
@@ -85,12 +90,17 @@ int RunShow(const QStringList& arguments)
         text.clear();
     };
     writer.BeginList();
-    Write(stdout, text);
-    text.clear();
     int status = ExitOk;
     QString failure;
+    bool outOfMemory = false;
     try {
         documents.LoadFromFile(std::filesystem::path(QFile::encodeName(file).toStdString()), false, print);
+    } catch (const std::bad_alloc&) {
+        // What was read is let go; the documents already printed are closed as a list.
+        documents.Clear();
+        outOfMemory = true;
+        failure = Printable(file) + QStringLiteral(": ") + ErrorBoxText(QString::fromLatin1(kOutOfMemory));
+        status = ExitFailure;
     } catch (const std::exception& error) {
         failure = ErrorBoxText(error);
         status = ExitFailure;
@@ -98,11 +108,15 @@ int RunShow(const QStringList& arguments)
     // A document whose reading failed stays in the set, as far as it was filled.
     for (std::size_t i = 0; i < documents.Count(); ++i)
         print(documents.Items(i));
+    if (outOfMemory && !printed) {
+        WriteLine(stderr, failure);
+        return status;
+    }
     writer.EndList();
     Write(stdout, text + '\n');
     FlushOutput();
     if (status != ExitOk)
-        WriteLine(stderr, failure);
+        WriteLine(stderr, Printable(failure));
     return status;
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -36,6 +37,21 @@ QStringList LinkFolders()
     return folders;
 }
 
+// Removes the links of the folder whose process no longer runs: a process that was
+// killed or crashed never removed its own. A link's name holds its process's number.
+void RemoveStaleLinks(const QString& folder)
+{
+    const QStringList names = QDir(folder).entryList({QStringLiteral("banco-*-*.fdb")}, QDir::Files | QDir::System);
+    for (const QString& name : names) {
+        bool number = false;
+        const pid_t pid = pid_t(name.section(QLatin1Char('-'), 1, 1).toInt(&number));
+        if (!number || pid <= 0 || pid == ::getpid())
+            continue;
+        if (::kill(pid, 0) != 0 && errno == ESRCH)
+            ::unlink(QFile::encodeName(folder + QLatin1Char('/') + name).constData());
+    }
+}
+
 } // namespace
 
 ColonFreeName::~ColonFreeName() { Release(); }
@@ -55,6 +71,7 @@ QString ColonFreeName::For(const QString& path)
     QStringList tried;
     for (const QString& folder : LinkFolders()) {
         EnsurePrivateFolder(folder);
+        RemoveStaleLinks(folder);
         const QString link =
             QStringLiteral("%1/banco-%2-%3.fdb").arg(folder).arg(::getpid()).arg(++linkCounter);
         ::unlink(QFile::encodeName(link).constData());  // left by an earlier process of the same number

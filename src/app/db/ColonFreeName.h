@@ -7,7 +7,8 @@
 // so neither quoting nor a symbolic link keeps such a file local. A hard link does: it is
 // the same file under another name, and the engine's exclusive lock, which goes by the
 // file's identity, still keeps out every other process. The link lives in a private
-// folder of this user and is removed with this object.
+// folder of this user and is removed with this object; links left by processes that no
+// longer run (killed, crashed) are removed when the folder is next used.
 #include <QString>
 
 namespace tallora {

@@ -1,6 +1,7 @@
 #include "app/engine/FolderSearch.h"
 
 #include "util/Excecoes.h"
+#include "util/Texto.h"
 
 #include <QFile>
 
@@ -45,7 +46,7 @@ std::optional<FolderSearch::Entry> FolderSearch::Next()
         std::error_code statusError;
         if (!MatchesPattern(name) || !entry.is_regular_file(statusError))
             continue;
-        return Entry{QFile::decodeName(name.c_str()), entry.path()};
+        return Entry{QString::fromStdString(Utf8DeNomeDeArquivo(name)), entry.path()};
     }
     if (listingError_) {
         // The files after this point were never seen: a result that looked complete would

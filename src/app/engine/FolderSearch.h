@@ -18,7 +18,7 @@ public:
     // An empty folder text searches the root folder.
     explicit FolderSearch(const QString& folder);
     struct Entry {
-        QString name;                // the file name, without folder
+        QString name;                // the file name, without folder; invalid bytes as \xNN
         std::filesystem::path path;  // the folder and the name, for loading
     };
     // The next matching file, or nothing when the search is over.

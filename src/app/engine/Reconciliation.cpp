@@ -45,7 +45,7 @@ void AddTo(SummaryLine& line, const CheckedDocument& d)
     ++line.documents;
     if (d.Authorized()) {
         ++line.authorized;
-        line.authorizedTotal = Currency::DeContagem(line.authorizedTotal.Contagem() + d.total.Contagem());
+        line.authorizedTotal = Currency::Somar(line.authorizedTotal, d.total);
     }
 }
 

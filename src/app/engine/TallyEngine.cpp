@@ -4,6 +4,7 @@
 #include "app/engine/FolderSearch.h"
 #include "app/engine/OrderedLoads.h"
 #include "nfe/TalloraNFe.h"
+#include "util/Texto.h"
 
 #include <QFile>
 
@@ -22,9 +23,9 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
                              UserDialogs& dialogs)
 {
     TallyTotals totals;
-    // The running total is kept in extended precision between documents, as the sum of
-    // ten-thousandths counts scaled back, and stored as a double after each step.
-    labels.Show(QStringLiteral("0"), QStringLiteral("0"), FormatTotal(0.0, locale_));
+    // The running total is the exact sum of the documents' amounts; one beyond the range
+    // of an amount fails at the document that takes it there.
+    labels.Show(QStringLiteral("0"), QStringLiteral("0"), FormatTotal(Currency(), locale_));
 
     // The files are read and parsed on worker threads; each is taken here in the
     // search's order with one pass of the message loop, and a failure is raised at its
@@ -35,28 +36,38 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
     OrderedLoads<Currency> loads(nfe_, search, [](const TNFe& nfe) { return nfe.Total.ICMSTot.vNF; });
     while (auto loaded = loads.Next()) {
         dialogs.ProcessEvents();
-        if (const auto message = loaded->FailureMessage())
-            throw TallyFailure(QFile::decodeName(loaded->file.path.c_str()), *message);
-        if (loaded->documents.empty())
-            skipped_ << loaded->file.name;
+        // A failure names the file it happened in, also one for want of memory.
+        const auto failure = [&](const char* message) {
+            return TallyFailure(QString::fromStdString(Utf8DeNomeDeArquivo(loaded->file.path.native())), message);
+        };
+        try {
+            if (const auto message = loaded->FailureMessage())
+                throw failure(message->c_str());
+            if (loaded->documents.empty())
+                skipped_ << loaded->file.name;
 
-        const QString& name = loaded->file.name;
-        const QString number = name.mid(25, 9);
-        const QString key = DuplicateIndex::KeyOf(name);
-        for (const Currency vNF : loaded->documents) {
-            const int matches = index_.CountOf(key, memo1);
-            for (int m = 0; m < matches; ++m)
-                memo2.AppendLine(number);
-            totals.duplicates += matches;
+            const QString& name = loaded->file.name;
+            const QString number = name.mid(25, 9);
+            const QString key = DuplicateIndex::KeyOf(name);
+            for (const Currency vNF : loaded->documents) {
+                const int matches = index_.CountOf(key, memo1);
+                for (int m = 0; m < matches; ++m)
+                    memo2.AppendLine(number);
+                totals.duplicates += matches;
 
-            const QString line = ListingLine(name, double(vNF.Contagem()) / 10000.0);
-            memo1.AppendLine(line);
-            index_.Appended(line, memo1);
+                const QString line = ListingLine(name, double(vNF.Contagem()) / 10000.0);
+                memo1.AppendLine(line);
+                index_.Appended(line, memo1);
 
-            const long double running = (static_cast<long double>(totals.total) * 10000.0L +
-                                         static_cast<long double>(vNF.Contagem())) / 10000.0L;
-            totals.total = static_cast<double>(running);
-            ++totals.documents;
+                totals.total = Currency::Somar(totals.total, vNF);
+                ++totals.documents;
+            }
+        } catch (const TallyFailure&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw failure(kOutOfMemory);
+        } catch (const std::exception& error) {
+            throw failure(error.what());
         }
     }
 

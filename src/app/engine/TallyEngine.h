@@ -5,6 +5,7 @@
 #include "app/engine/DuplicateIndex.h"
 #include "app/engine/TextPane.h"
 #include "app/engine/UserDialogs.h"
+#include "util/Currency.h"
 #include "util/Excecoes.h"
 
 #include <QLocale>
@@ -36,7 +37,7 @@ private:
 struct TallyTotals {
     int documents = 0;
     int duplicates = 0;
-    double total = 0.0;
+    Currency total;
 };
 
 class TallyEngine {
@@ -65,6 +66,9 @@ private:
     DuplicateIndex index_;
     QStringList skipped_;
 };
+
+// The message of a failure for want of memory.
+inline constexpr const char* kOutOfMemory = "Out of memory";
 
 // A failure's message as the error box shows it: a full stop is added when the
 // message's last character sorts after the full stop.
