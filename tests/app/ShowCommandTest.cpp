@@ -1,9 +1,11 @@
 // `talloraxml show` end to end: the built executable reads whole documents of every
 // layout and its JSON is compared field by field with values worked out by hand.
 #include "ProgramRun.h"
+#include "TestFolder.h"
 #include "app/cli/ModelJson.h"
 #include "util/Numeros.h"
 
+#include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -648,6 +650,55 @@ TEST(ShowCommand, WholeDocumentsWithTheirClosingGroups)
         LerEComparar((std::string(nome) + ".xml").c_str(), Esperados(nome), 1);
 }
 
+// A 4.00 NF-e in nfeProc with the consumption-tax reform's groups: IS and IBSCBS in the
+// items, ISTot, IBSCBSTot and vNFTot in the totals, and the new fields of ide, prod and det.
+TEST(ShowCommand, ReformGroupsOfLayout400)
+{
+    LerEComparar("nfe-400-reforma.xml", Esperados("nfe-400-reforma"), 1);
+}
+
+// The same document as layout 3.10 reads as before the reform: every field the reform added
+// keeps its untouched value, and every other field reads as in 4.00.
+TEST(ShowCommand, ReformGroupsAreNotReadBelowLayout400)
+{
+    QFile original(Fixture("nfe-400-reforma.xml"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray texto = original.readAll();
+    ASSERT_EQ(texto.count("versao=\"4.00\""), 3);
+    texto.replace("versao=\"4.00\"", "versao=\"3.10\"");
+    tallora::testing::TestFolder pasta;
+    pasta.Write(QStringLiteral("nfe-310-reforma.xml"), texto);
+    const QString arquivo = pasta.Path() + QStringLiteral("/nfe-310-reforma.xml");
+
+    const std::string daReforma[] = {"/dPrevEntrega", "/cMunFGIBS", "/gCompraGov/", "/gPagAntecipado/",
+                                     "/tpCredPresIBSZFM", "/indBemMovelUsado", "/Imposto/IS/", "/Imposto/IBSCBS/",
+                                     "/vItem", "/DFeReferenciado/", "/ISTot/", "/IBSCBSTot/", "/vNFTot",
+                                     "/agropecuario/"};
+    Campos esperados;
+    std::size_t deixados = 0;
+    for (auto [caminho, valor] : Esperados("nfe-400-reforma")) {
+        bool reforma = false;
+        for (const std::string& parte : daReforma)
+            reforma = reforma || caminho.find(parte) != std::string::npos;
+        if (reforma) {
+            ++deixados;
+            continue;
+        }
+        if (caminho == "/0/NomeArq")
+            valor = S(arquivo.toStdString());
+        else if (caminho == "/0/infNFe/Versao")
+            valor = "3.1";
+        esperados.emplace_back(caminho, valor);
+    }
+    EXPECT_GT(deixados, 60u);
+
+    const Execucao r = Mostrar({arquivo});
+    ASSERT_EQ(r.status, 0) << r.erro;
+    const Plano plano = Achatar(r.saida);
+    ASSERT_EQ(plano.falha, "") << r.saida;
+    Comparar(plano, esperados);
+}
+
 TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
 {
     const Execucao r = Mostrar({Fixture("nfe-310.xml")});
@@ -658,18 +709,19 @@ TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
     const std::string local = "CNPJCPF xLgr nro xCpl xBairro cMun xMun UF";
     const std::pair<std::string, std::string> grupos[] = {
         {"/0", "NomeArq Assinado infNFe Ide Emit Avulsa Dest Retirada Entrega autXML Det Total Transp Cobr pag InfAdic "
-                "exporta compra cana signature infNFeSupl procNFe"},
+                "exporta compra cana agropecuario infPAA signature infNFeSupl procNFe"},
         {"/0/Det", "0"},
-        {"/0/Det/0", "Prod Imposto pDevol vIPIDevol infAdProd"},
+        {"/0/Det/0", "Prod Imposto pDevol vIPIDevol infAdProd vItem DFeReferenciado"},
         {"/0/Det/0/Prod", "cProd nItem cEAN xProd NCM EXTIPI CFOP uCom qCom vUnCom vProd cEANTrib uTrib qTrib "
-                          "vUnTrib vFrete vSeg vDesc vOutro IndTot DI xPed nItemPed detExport rastro veicProd med "
-                          "arma comb nRECOPI nFCI NVE CEST indEscala CNPJFab cBenef"},
+                          "vUnTrib vFrete vSeg vDesc vOutro IndTot indBemMovelUsado DI xPed nItemPed detExport rastro "
+                          "veicProd med arma comb nRECOPI nFCI NVE CEST indEscala CNPJFab cBenef tpCredPresIBSZFM"},
         {"/0/Det/0/Prod/comb", "cProdANP pMixGN descANP pGLP pGNn pGNi vPart CODIF qTemp UFcons CIDE ICMS ICMSInter "
                                "ICMSCons encerrante"},
-        {"/0/Det/0/Imposto", "vTotTrib ICMS IPI II PIS PISST COFINS COFINSST ISSQN ICMSUFDest"},
+        {"/0/Det/0/Imposto", "vTotTrib ICMS IPI II PIS PISST COFINS COFINSST ISSQN ICMSUFDest IS IBSCBS"},
         {"/0/infNFe", "ID Versao"},
-        {"/0/Ide", "cUF cNF natOp indPag modelo serie nNF dEmi dSaiEnt hSaiEnt tpNF idDest cMunFG NFref tpImp "
-                   "tpEmis cDV tpAmb finNFe indFinal indPres procEmi verProc dhCont xJust"},
+        {"/0/Ide", "cUF cNF natOp indPag modelo serie nNF dEmi dSaiEnt hSaiEnt dPrevEntrega tpNF idDest cMunFG "
+                   "cMunFGIBS NFref tpImp tpEmis cDV tpAmb finNFe tpNFDebito tpNFCredito indFinal indPres procEmi "
+                   "verProc dhCont xJust gCompraGov gPagAntecipado"},
         {"/0/Ide/NFref", "0 1"},
         // A reference's groups in the order they are read.
         {"/0/Ide/NFref/0", "refNFe RefNF RefNFP refCTe RefECF"},
@@ -685,7 +737,7 @@ TEST(ShowCommand, PrintsEveryGroupUnderTheModelsNames)
         {"/0/Entrega", local},
         {"/0/autXML", "0 1"},
         {"/0/autXML/1", "CNPJCPF"},
-        {"/0/Total", "ICMSTot ISSQNtot retTrib"},
+        {"/0/Total", "ICMSTot ISSQNtot retTrib ISTot IBSCBSTot vNFTot"},
         {"/0/Total/ICMSTot", "vBC vICMS vICMSDeson vFCPUFDest vICMSUFDest vICMSUFRemet vFCP vBCST vST vFCPST "
                              "vFCPSTRet vProd vFrete vSeg vDesc vII vIPI vIPIDevol vPIS vCOFINS vOutro vNF vTotTrib"},
         {"/0/Total/ISSQNtot", "vServ vBC vISS vPIS vCOFINS dCompet vDeducao vOutro vDescIncond vDescCond vISSRet "
