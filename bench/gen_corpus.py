@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a corpus of invoice files for the tally benchmark.
 
-    gen_corpus.py N OUTDIR [--seed S] [--jobs J] [--reuse]
+    gen_corpus.py N OUTDIR [--seed S] [--jobs J] [--reuse] [--reform]
 
 Writes N files named after their 44-digit access key followed by -nfe.xml into OUTDIR,
 and corpus.json with the number of files, of documents and the sum of vNF (what
@@ -19,6 +19,11 @@ and one file in two hundred holding two documents. Each file is between 10 and 5
 the number of items (each with prod and imposto with ICMS, PIS and COFINS) is chosen to
 reach a size drawn for that file. Invoice numbers are unique, so the only repeated
 numbers the tally reports are the second documents of the two-document files.
+
+With --reform, the same corpus (the same documents, numbers and totals vNF) whose layout
+4.00 documents also carry the consumption-tax reform's groups: IBSCBS in every item (and IS
+in the drinks'), ISTot, IBSCBSTot and vNFTot in the totals. The manifest records it, so a
+corpus of one kind is never reused as the other.
 """
 
 from __future__ import annotations
@@ -216,7 +221,7 @@ def random_item(rng: random.Random, interstate: bool, nfe: bool) -> Item:
 
 
 def build_doc(rng: random.Random, nnf: int, when: datetime, store: int, target: int,
-              wrapped: bool, signed: bool) -> tuple[Doc, str]:
+              wrapped: bool, signed: bool, reform: bool = False) -> tuple[Doc, str]:
     """One document and its rendered items, sized to about target bytes."""
     nfe = rng.random() < 0.2
     versao = "3.10" if when < datetime(2018, 8, 1) else "4.00"
@@ -275,6 +280,10 @@ def build_doc(rng: random.Random, nnf: int, when: datetime, store: int, target: 
             item.vFrete = share
         d.items[-1].vFrete += freight - share * len(d.items)
         items_xml = [render_item(d, n, it) for n, it in enumerate(d.items, 1)]
+    if reform:
+        # Sized without the reform's groups, so that the variant holds the same documents.
+        d.reform = True
+        items_xml = [render_item(d, n, it) for n, it in enumerate(d.items, 1)]
 
     vnf = d.vNF
     if nfe:
@@ -314,9 +323,9 @@ def document_text(d: Doc, items_xml: str, wrapped: bool) -> str:
     return render_proc(d, items_xml) if wrapped else render_nfe(d, items_xml)
 
 
-def write_file(args: tuple[int, int, int, str]) -> tuple[int, int]:
+def write_file(args: tuple[int, int, int, str, bool]) -> tuple[int, int]:
     """Writes file number index; returns its number of documents and its sum of vNF."""
-    index, n_total, seed, outdir = args
+    index, n_total, seed, outdir, reform = args
     rng = random.Random(f"talloraxml-corpus-{seed}-{index}")
     start = datetime(2017, 1, 2)
     span = (datetime(2024, 12, 28) - start).total_seconds()
@@ -330,12 +339,12 @@ def write_file(args: tuple[int, int, int, str]) -> tuple[int, int]:
     if two:
         target = max(5632, target // 2)
     signed = wrapped or rng.random() < 0.9
-    d, items = build_doc(rng, 1000 + index, when, store, target, wrapped, signed)
+    d, items = build_doc(rng, 1000 + index, when, store, target, wrapped, signed, reform)
     docs = [(d, items)]
     if two:
         # A second document of the same store, a few minutes later, numbered apart.
         d2, items2 = build_doc(rng, 1000 + n_total + index, when + timedelta(minutes=7), store,
-                               target, wrapped, signed)
+                               target, wrapped, signed, reform)
         docs.append((d2, items2))
 
     body = "\n".join(document_text(x, it, wrapped) for x, it in docs) + "\n"
@@ -357,6 +366,8 @@ def main() -> int:
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     ap.add_argument("--reuse", action="store_true", help="keep a corpus already written for N and seed")
+    ap.add_argument("--reform", action="store_true",
+                    help="layout 4.00 documents carry the consumption-tax reform's groups")
     args = ap.parse_args()
     if args.n < 1:
         ap.error("N must be at least 1")
@@ -364,8 +375,8 @@ def main() -> int:
     manifest = args.outdir / "corpus.json"
     if args.reuse and manifest.exists():
         m = json.loads(manifest.read_text())
-        if (m.get("generator"), m.get("seed"), m.get("files"), m.get("complete")) == \
-                (GENERATOR_VERSION, args.seed, args.n, True):
+        if (m.get("generator"), m.get("seed"), m.get("files"), m.get("complete"), m.get("reform", False)) == \
+                (GENERATOR_VERSION, args.seed, args.n, True, args.reform):
             print(f"{args.n} files, {m['documents']} documents, total vNF {m['total_vNF']} "
                   f"in {args.outdir} (kept)")
             return 0
@@ -378,9 +389,9 @@ def main() -> int:
     for path in old:
         path.unlink()
     manifest.write_text(json.dumps({"generator": GENERATOR_VERSION, "seed": args.seed,
-                                    "files": args.n, "complete": False}) + "\n")
+                                    "files": args.n, "complete": False, "reform": args.reform}) + "\n")
 
-    work = [(i, args.n, args.seed, str(args.outdir)) for i in range(args.n)]
+    work = [(i, args.n, args.seed, str(args.outdir), args.reform) for i in range(args.n)]
     if args.jobs > 1:
         with Pool(args.jobs) as pool:
             results = pool.map(write_file, work, chunksize=200)
@@ -390,6 +401,7 @@ def main() -> int:
     total = sum(r[1] for r in results)
     manifest.write_text(json.dumps({
         "generator": GENERATOR_VERSION, "seed": args.seed, "files": args.n, "complete": True,
+        "reform": args.reform,
         "documents": documents, "total_vNF": f"{total // 100}.{total % 100:02d}",
     }, indent=2) + "\n")
     print(f"{args.n} files, {documents} documents, total vNF {total // 100}.{total % 100:02d} in {args.outdir}")

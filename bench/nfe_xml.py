@@ -257,6 +257,9 @@ class Doc:
     nProt: str = ""
     dhRecbto: datetime | None = None
     verAplic: str = "SP_NFE_PL009_V4"
+    # The consumption-tax reform's groups (layout 4.00): IS and IBSCBS in every item,
+    # ISTot, IBSCBSTot and vNFTot in the totals.
+    reform: bool = False
 
     # -- derived values ------------------------------------------------------
 
@@ -407,11 +410,56 @@ def render_item(d: Doc, n: int, it: Item) -> str:
         x.append(f"<PIS><PISOutr><CST>99</CST><vBC>0.00</vBC><pPIS>{z}</pPIS><vPIS>0.00</vPIS>"
                  f"</PISOutr></PIS><COFINS><COFINSOutr><CST>99</CST><vBC>0.00</vBC>"
                  f"<pCOFINS>{z}</pCOFINS><vCOFINS>0.00</vCOFINS></COFINSOutr></COFINS>")
+    if d.reform and v >= 4.0:
+        x.append(render_reform_item(it))
     x.append("</imposto>")
     if it.infAdProd:
         x.append(f"<infAdProd>{esc(it.infAdProd)}</infAdProd>")
     x.append("</det>")
     return "".join(x)
+
+
+# The reform's rates in hundredths of a percent (IBS of the state and of the municipality,
+# CBS) and the selective tax on drinks (cProd 2002 and 2004, soft drinks and beer).
+IBS_UF, IBS_MUN, CBS = 10, 0, 90
+IS_RATE, IS_GOODS = 1000, ("2002", "2004")
+
+
+def reform_taxes(it: Item) -> dict[str, int]:
+    """The item's IS, IBS and CBS, in cents."""
+    base = it.vPISBase
+    vis = pct(base, IS_RATE) if it.cProd in IS_GOODS else 0
+    return {"vBC": base, "vIS": vis, "vIBSUF": pct(base, IBS_UF), "vIBSMun": pct(base, IBS_MUN),
+            "vCBS": pct(base, CBS)}
+
+
+def render_reform_item(it: Item) -> str:
+    """IS (for the drinks) and IBSCBS with the taxation by rate of one item."""
+    t = reform_taxes(it)
+    x = []
+    if t["vIS"]:
+        x.append(f"<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>{money(t['vBC'])}</vBCIS>"
+                 f"<pIS>{rate(IS_RATE, 4)}</pIS><vIS>{money(t['vIS'])}</vIS></IS>")
+    x.append(f"<IBSCBS><CST>000</CST><cClassTrib>000001</cClassTrib><gIBSCBS><vBC>{money(t['vBC'])}</vBC>"
+             f"<gIBSUF><pIBSUF>{rate(IBS_UF, 4)}</pIBSUF><vIBSUF>{money(t['vIBSUF'])}</vIBSUF></gIBSUF>"
+             f"<gIBSMun><pIBSMun>{rate(IBS_MUN, 4)}</pIBSMun><vIBSMun>{money(t['vIBSMun'])}</vIBSMun></gIBSMun>"
+             f"<vIBS>{money(t['vIBSUF'] + t['vIBSMun'])}</vIBS>"
+             f"<gCBS><pCBS>{rate(CBS, 4)}</pCBS><vCBS>{money(t['vCBS'])}</vCBS></gCBS></gIBSCBS></IBSCBS>")
+    return "".join(x)
+
+
+def render_reform_total(d: Doc) -> str:
+    t = {k: sum(reform_taxes(it)[k] for it in d.items) for k in ("vBC", "vIS", "vIBSUF", "vIBSMun", "vCBS")}
+    vibs = t["vIBSUF"] + t["vIBSMun"]
+    zero = money(0)
+    return (f"<ISTot><vIS>{money(t['vIS'])}</vIS></ISTot><IBSCBSTot><vBCIBSCBS>{money(t['vBC'])}</vBCIBSCBS>"
+            f"<gIBS><gIBSUF><vDif>{zero}</vDif><vDevTrib>{zero}</vDevTrib><vIBSUF>{money(t['vIBSUF'])}</vIBSUF>"
+            f"</gIBSUF><gIBSMun><vDif>{zero}</vDif><vDevTrib>{zero}</vDevTrib><vIBSMun>{money(t['vIBSMun'])}"
+            f"</vIBSMun></gIBSMun><vIBS>{money(vibs)}</vIBS><vCredPres>{zero}</vCredPres>"
+            f"<vCredPresCondSus>{zero}</vCredPresCondSus></gIBS><gCBS><vDif>{zero}</vDif>"
+            f"<vDevTrib>{zero}</vDevTrib><vCBS>{money(t['vCBS'])}</vCBS><vCredPres>{zero}</vCredPres>"
+            f"<vCredPresCondSus>{zero}</vCredPresCondSus></gCBS></IBSCBSTot>"
+            f"<vNFTot>{money(d.vNF + t['vIS'] + vibs + t['vCBS'])}</vNFTot>")
 
 
 def icms_totals(d: Doc) -> dict[str, int]:
@@ -445,7 +493,8 @@ def render_total(d: Doc) -> str:
         order = ["vBC", "vICMS", "vBCST", "vST", "vProd", "vFrete", "vSeg", "vDesc", "vII",
                  "vIPI", "vPIS", "vCOFINS", "vOutro", "vNF"]
     body = "".join(f"<{tag}>{money(t.get(tag, 0))}</{tag}>" for tag in order)
-    return f"<total><ICMSTot>{body}</ICMSTot></total>"
+    reform = render_reform_total(d) if d.reform and d.v >= 4.0 else ""
+    return f"<total><ICMSTot>{body}</ICMSTot>{reform}</total>"
 
 
 def render_transp(d: Doc) -> str:

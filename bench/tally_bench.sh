@@ -22,6 +22,8 @@
 #   TALLORA_BENCH_MAX_SECONDS  a tally whose warm-up run takes longer is stopped,
 #                           reported as such and not repeated (default: 300)
 #   TALLORA_BENCH_STRICT    1: exit with 1 when a target is missed
+#   TALLORA_BENCH_REFORM    1: the corpus variant whose 4.00 documents carry the
+#                           consumption-tax reform's groups (gen_corpus.py --reform)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -33,6 +35,11 @@ seed="${TALLORA_BENCH_SEED:-1}"
 runs="${TALLORA_BENCH_RUNS:-5}"
 max_seconds="${TALLORA_BENCH_MAX_SECONDS:-300}"
 strict="${TALLORA_BENCH_STRICT:-0}"
+reform="${TALLORA_BENCH_REFORM:-0}"
+variant=() suffix=""
+if [[ "$reform" == 1 ]]; then
+    variant=(--reform) suffix="-reform"
+fi
 jobs=2
 
 say() { printf '== %s\n' "$*"; }
@@ -77,11 +84,11 @@ fi
 # --- Corpora ------------------------------------------------------------------------------
 declare -A corpus
 for n in $sizes; do
-    dir="$cache/corpus-$n-seed$seed"
+    dir="$cache/corpus-$n-seed$seed$suffix"
     corpus[$n]="$dir"
     say "corpus of $n files in $dir"
     start=$EPOCHREALTIME
-    python3 "$here/gen_corpus.py" "$n" "$dir" --seed "$seed" --jobs "$jobs" --reuse
+    python3 "$here/gen_corpus.py" "$n" "$dir" --seed "$seed" --jobs "$jobs" --reuse "${variant[@]}"
     say "ready in $(elapsed "$start") s ($(du -sh "$dir" | cut -f1))"
 done
 

@@ -33,8 +33,15 @@ TALLORA_ENUMERACAO(TtpIntegra, tiNaoInformado);
 TALLORA_ENUMERACAO(TpcnIndicadorProcesso, ipSEFAZ);
 
 // Every enumeration of this header (see TALLORA_ENUMERACOES).
+// The transit permit of an agricultural product (guiaTransito, layout 4.00): 1 GTA, 2 TTA,
+// 3 DTA, 4 ATV, 5 PTV, 6 GTV, 7 a forest permit; none without the element or its code.
+#define TALLORA_CODIGOS_TpcnTipoGuia(X)                                                            \
+    X(tgNenhum, u"") X(tgGTA, u"1") X(tgTTA, u"2") X(tgDTA, u"3") X(tgATV, u"4") X(tgPTV, u"5")      \
+    X(tgGTV, u"6") X(tgGuiaFlorestal, u"7")
+TALLORA_ENUMERACAO(TpcnTipoGuia, tgNenhum);
+
 #define TALLORA_ENUMERACOES_FECHAMENTO(X)                                                          \
     X(TpcnModalidadeFrete) X(TpcnFormaPagamento) X(TpcnBandeiraCartao) X(TtpIntegra)                \
-    X(TpcnIndicadorProcesso)
+    X(TpcnIndicadorProcesso) X(TpcnTipoGuia)
 
 } // namespace tallora

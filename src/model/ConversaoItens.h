@@ -115,12 +115,31 @@ TALLORA_ENUMERACAO(TpcnindIncentivo, iiSim);
 #define TALLORA_CODIGOS_TpcnindISSRet(X) X(iirSim) X(iirNao)
 TALLORA_ENUMERACAO(TpcnindISSRet, iirSim);
 
+// ---- The consumption-tax reform (layout 4.00) -------------------------------------------
+// Each starts at a member without a code, which an absent element and a code matching no
+// row also give.
+
+// The class of goods for the presumed IBS credit of the Manaus free-trade zone: 0 none,
+// 1 final consumer goods, 2 capital goods, 3 intermediate goods, 4 computing goods.
+#define TALLORA_CODIGOS_TpcnTipoCredPresIBSZFM(X)                                                   \
+    X(zfmNenhum, u"") X(zfmSemCredPres, u"0") X(zfmBensConsumoFinal, u"1") X(zfmBensCapital, u"2")   \
+    X(zfmBensIntermediarios, u"3") X(zfmBensInformatica, u"4")
+TALLORA_ENUMERACAO(TpcnTipoCredPresIBSZFM, zfmNenhum);
+
+// A used movable good (prod) and a donation (IBSCBS): the layout writes only "1".
+#define TALLORA_CODIGOS_TpcnIndBemMovelUsado(X) X(bmuNao, u"") X(bmuSim, u"1")
+TALLORA_ENUMERACAO(TpcnIndBemMovelUsado, bmuNao);
+
+#define TALLORA_CODIGOS_TpcnIndDoacao(X) X(idoNao, u"") X(idoSim, u"1")
+TALLORA_ENUMERACAO(TpcnIndDoacao, idoNao);
+
 // Every enumeration of this header (see TALLORA_ENUMERACOES).
 #define TALLORA_ENUMERACOES_ITENS(X)                                                                 \
     X(TpcnIndicadorTotal) X(TpcnIndEscala) X(TpcnTipoViaTransp) X(TpcnTipoIntermedio)                \
     X(TpcnTipoOperacao) X(TpcnCondicaoVeiculo) X(TpcnTipoArma) X(TpcnCSTIcms) X(TpcnCSOSNIcms)        \
     X(TpcnOrigemMercadoria) X(TpcnDeterminacaoBaseIcms) X(TpcnDeterminacaoBaseIcmsST)                \
     X(TpcnMotivoDesoneracaoICMS) X(TpcnCstIpi) X(TpcnCstPis) X(TpcnCstCofins) X(TpcnISSQNcSitTrib)    \
-    X(TpcnindISS) X(TpcnindIncentivo) X(TpcnindISSRet)
+    X(TpcnindISS) X(TpcnindIncentivo) X(TpcnindISSRet) X(TpcnTipoCredPresIBSZFM) X(TpcnIndBemMovelUsado) \
+    X(TpcnIndDoacao)
 
 } // namespace tallora

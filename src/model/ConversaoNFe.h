@@ -30,9 +30,37 @@ TALLORA_ENUMERACAO(TpcnTipoEmissao, teNormal);
 #define TALLORA_CODIGOS_TpcnTipoAmbiente(X) X(taProducao, u"1") X(taHomologacao, u"2")
 TALLORA_ENUMERACAO(TpcnTipoAmbiente, taProducao);
 
+// The credit and the debit note (5 and 6) are of layout 4.00 with the consumption-tax reform.
 #define TALLORA_CODIGOS_TpcnFinalidadeNFe(X) \
-    X(fnNormal, u"1") X(fnComplementar, u"2") X(fnAjuste, u"3") X(fnDevolucao, u"4")
+    X(fnNormal, u"1") X(fnComplementar, u"2") X(fnAjuste, u"3") X(fnDevolucao, u"4") \
+    X(fnNotaCredito, u"5") X(fnNotaDebito, u"6")
 TALLORA_ENUMERACAO(TpcnFinalidadeNFe, fnNormal);
+
+// ---- The consumption-tax reform (layout 4.00) ------------------------------------------
+// Each starts at a member without a code, which an absent element and a code matching no
+// row also give.
+
+// The kind of a debit note (finNFe 6), as numbered by the layout: 01 transfer of credits
+// to cooperatives, 02 credit annulled by exempt or immune exits, 03 debits of invoices not
+// processed in the assessment, 04 fine and interest, 05 transfer of credit on succession;
+// the layout lists 06 to 08 without naming them.
+#define TALLORA_CODIGOS_TpcnTipoNFDebito(X)                                                        \
+    X(ndbNenhum, u"") X(ndb01, u"01") X(ndb02, u"02") X(ndb03, u"03") X(ndb04, u"04") X(ndb05, u"05") \
+    X(ndb06, u"06") X(ndb07, u"07") X(ndb08, u"08")
+TALLORA_ENUMERACAO(TpcnTipoNFDebito, ndbNenhum);
+
+// The kind of a credit note (finNFe 5), as numbered by the layout.
+#define TALLORA_CODIGOS_TpcnTipoNFCredito(X) \
+    X(ncrNenhum, u"") X(ncr01, u"01") X(ncr02, u"02") X(ncr03, u"03") X(ncr04, u"04") X(ncr05, u"05")
+TALLORA_ENUMERACAO(TpcnTipoNFCredito, ncrNenhum);
+
+// A government purchase (gCompraGov): the kind of government body, 1 to 4, and of operation,
+// 1 or 2, as numbered by the layout.
+#define TALLORA_CODIGOS_TpcnTipoEnteGov(X) X(egNenhum, u"") X(eg1, u"1") X(eg2, u"2") X(eg3, u"3") X(eg4, u"4")
+TALLORA_ENUMERACAO(TpcnTipoEnteGov, egNenhum);
+
+#define TALLORA_CODIGOS_TpcnTipoOperGov(X) X(ogNenhum, u"") X(og1, u"1") X(og2, u"2")
+TALLORA_ENUMERACAO(TpcnTipoOperGov, ogNenhum);
 
 #define TALLORA_CODIGOS_TpcnConsumidorFinal(X) X(cfNao, u"0") X(cfConsumidorFinal, u"1")
 TALLORA_ENUMERACAO(TpcnConsumidorFinal, cfNao);
@@ -91,6 +119,7 @@ namespace tallora {
     X(TpcnIndicadorPagamento) X(TpcnTipoNFe) X(TpcnDestinoOperacao) X(TpcnTipoImpressao)            \
     X(TpcnTipoEmissao) X(TpcnTipoAmbiente) X(TpcnFinalidadeNFe) X(TpcnConsumidorFinal)              \
     X(TpcnPresencaComprador) X(TpcnProcessoEmissao) X(TpcnECFModRef) X(TpcnCRT) X(TpcnindIEDest)     \
-    X(TpcnModeloDF) X(TpcnVersaoDF) X(TpcnRegTribISSQN) X(TpcnVersaoQrCode)
+    X(TpcnModeloDF) X(TpcnVersaoDF) X(TpcnRegTribISSQN) X(TpcnVersaoQrCode) X(TpcnTipoNFDebito)     \
+    X(TpcnTipoNFCredito) X(TpcnTipoEnteGov) X(TpcnTipoOperGov)
 
 } // namespace tallora

@@ -17,8 +17,8 @@
 // a structure (Grupo, Lista, Embutido) for a child; the options (OpcoesCampo,
 // OpcoesFilho) name the element when it differs from the property, the layout versions
 // that read it, the sub-group a field lives in and any special rule (see OpcoesCampo for
-// attributes, fields read inside a child element and integers converted strictly from
-// their text). TALLORA_GRUPO turns the list into the members and into `Linhas()`, the
+// attributes, fields read inside a child element, integers converted strictly from
+// their text and values that never fail the document). TALLORA_GRUPO turns the list into the members and into `Linhas()`, the
 // rows as a tuple, which the reader (model/Leitura.h) and the printer (model/Visita.h)
 // both walk. A row whose kind does not suit its member's type does not compile.
 //
@@ -100,6 +100,9 @@ struct OpcoesCampo {
     // kind tcInt would keep the digits and never fail. Said on the row, so that neither
     // is chosen by mistake.
     bool estrito = false;
+    // A content that does not convert (a date that is no date, an amount beyond the
+    // Currency range) gives the row's empty value instead of failing the document.
+    bool tolerante = false;
 };
 
 template <class M>
@@ -113,6 +116,9 @@ struct OpcoesFilho {
     // `depois` runs after the child was looked up (and read, when present).
     Regra<M> leitura = nullptr;
     void (*depois)(ContextoLeitura&, M&, bool presente) = nullptr;
+    // Every field of the child and of the groups below it is read as `tolerante` (see
+    // OpcoesCampo): a group whose values never fail the document.
+    bool tolerante = false;
 };
 
 template <class M, class K>

@@ -238,6 +238,59 @@ public:
     TALLORA_GRUPO(TinfNFeSupl)
 };
 
+// ---- Agricultural products and the signing provider (layout 4.00) ----------------------
+
+// An agricultural pesticide's prescription, or the transit permit of an animal, vegetable
+// or forest product: the document carries one or the other.
+#define TALLORA_CAMPOS_TdefensivoCollectionItem(X) X(nReceituario, Texto, tcEsp) X(CPFRespTec, Texto, tcEsp)
+class TdefensivoCollectionItem : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TdefensivoCollectionItem)
+};
+using TdefensivoCollection = TColecao<TdefensivoCollectionItem>;
+
+#define TALLORA_CAMPOS_TguiaTransito(X)            \
+    X(tpGuia, TpcnTipoGuia, tcStr)                  \
+    X(UFGuia, Texto, tcEsp)                         \
+    X(serieGuia, Texto, tcEsp)                      \
+    X(nGuia, Texto, tcEsp)
+class TguiaTransito : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TguiaTransito)
+};
+
+#define TALLORA_CAMPOS_Tagropecuario(X)            \
+    X(defensivo, TdefensivoCollection, Lista)       \
+    X(guiaTransito, TguiaTransito, Grupo)
+class Tagropecuario : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(Tagropecuario)
+};
+
+// The provider that signs and authorizes for the issuer: its CNPJ and the issuer's RSA
+// signature with its public key, kept as written (Base64).
+#define TALLORA_CAMPOS_TRSAKeyValue(X) X(Modulus, Texto, tcEsp) X(Exponent, Texto, tcEsp)
+class TRSAKeyValue : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TRSAKeyValue)
+};
+
+#define TALLORA_CAMPOS_TPAASignature(X)            \
+    X(SignatureValue, Texto, tcEsp)                 \
+    X(RSAKeyValue, TRSAKeyValue, Grupo)
+class TPAASignature : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TPAASignature)
+};
+
+#define TALLORA_CAMPOS_TinfPAA(X)                  \
+    X(CNPJPAA, Texto, tcEsp)                        \
+    X(PAASignature, TPAASignature, Grupo)
+class TinfPAA : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TinfPAA)
+};
+
 // ---- Signature --------------------------------------------------------------------------
 
 // Each value is the first of its name in the whole text, so in a file with the document

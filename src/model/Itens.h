@@ -218,6 +218,7 @@ public:
     X(vDesc, Currency, tcDe2)                                                              \
     X(vOutro, Currency, tcDe2)                                                             \
     X(IndTot, TpcnIndicadorTotal, tcDe2, .tag = u"indTot")                                 \
+    X(indBemMovelUsado, TpcnIndBemMovelUsado, tcStr, .versao = RegraVersao::Desde4)        \
     X(DI, TDICollection, Lista)                                                            \
     X(xPed, SobDemanda<Texto>, tcStr)                                                      \
     X(nItemPed, SobDemanda<Texto>, tcStr)                                                  \
@@ -233,7 +234,8 @@ public:
     X(CEST, Texto, tcStr)                                                                  \
     X(indEscala, TpcnIndEscala, tcStr, .versao = RegraVersao::Desde4, .inicio = ieNenhum)  \
     X(CNPJFab, SobDemanda<Texto>, tcStr, .versao = RegraVersao::Desde4)                    \
-    X(cBenef, SobDemanda<Texto>, tcStr, .versao = RegraVersao::Desde4)
+    X(cBenef, SobDemanda<Texto>, tcStr, .versao = RegraVersao::Desde4)                     \
+    X(tpCredPresIBSZFM, TpcnTipoCredPresIBSZFM, tcStr, .versao = RegraVersao::Desde4)
 class TProd : public TObjetoModelo {
 public:
     TALLORA_GRUPO(TProd)
@@ -394,6 +396,256 @@ public:
     TALLORA_GRUPO(TISSQN)
 };
 
+// ---- The consumption-tax reform: IS, IBS and CBS (layout 4.00) ---------------------------
+//
+// The selective tax (IS) and the IBS and CBS of an item, each group with its fields in the
+// layout's order. Amounts have two decimals, rates and quantities four. The codes of the
+// situation and of the tax class (CST, cClassTrib) are texts, as is every other text of
+// these groups: read as they stand (tcEsp), so none can fail the document. The item reads
+// IS and IBSCBS `tolerante`: a value that does not convert is 0 there.
+
+#define TALLORA_CAMPOS_TIS(X)                 \
+    X(CSTIS, Texto, tcEsp)                     \
+    X(cClassTribIS, Texto, tcEsp)              \
+    X(vBCIS, Currency, tcDe2)                  \
+    X(pIS, Currency, tcDe4)                    \
+    X(pISEspec, Currency, tcDe4)               \
+    X(uTrib, Texto, tcEsp)                     \
+    X(qTrib, Currency, tcDe4)                  \
+    X(vIS, Currency, tcDe2)
+class TIS : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TIS)
+};
+
+// The deferral, the returned tax and the rate reduction of each of IBS (state and
+// municipality) and CBS.
+#define TALLORA_CAMPOS_TgDif(X) X(pDif, Currency, tcDe4) X(vDif, Currency, tcDe2)
+class TgDif : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgDif)
+};
+
+#define TALLORA_CAMPOS_TgDevTrib(X) X(vDevTrib, Currency, tcDe2)
+class TgDevTrib : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgDevTrib)
+};
+
+#define TALLORA_CAMPOS_TgRed(X) X(pRedAliq, Currency, tcDe4) X(pAliqEfet, Currency, tcDe4)
+class TgRed : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgRed)
+};
+
+#define TALLORA_CAMPOS_TgIBSUF(X)              \
+    X(pIBSUF, Currency, tcDe4)                  \
+    X(gDif, TgDif, Grupo)                       \
+    X(gDevTrib, TgDevTrib, Grupo)               \
+    X(gRed, TgRed, Grupo)                       \
+    X(vIBSUF, Currency, tcDe2)
+class TgIBSUF : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgIBSUF)
+};
+
+#define TALLORA_CAMPOS_TgIBSMun(X)             \
+    X(pIBSMun, Currency, tcDe4)                 \
+    X(gDif, TgDif, Grupo)                       \
+    X(gDevTrib, TgDevTrib, Grupo)               \
+    X(gRed, TgRed, Grupo)                       \
+    X(vIBSMun, Currency, tcDe2)
+class TgIBSMun : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgIBSMun)
+};
+
+#define TALLORA_CAMPOS_TgCBS(X)                \
+    X(pCBS, Currency, tcDe4)                    \
+    X(gDif, TgDif, Grupo)                       \
+    X(gDevTrib, TgDevTrib, Grupo)               \
+    X(gRed, TgRed, Grupo)                       \
+    X(vCBS, Currency, tcDe2)
+class TgCBS : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgCBS)
+};
+
+// What the regular taxation would have been (the situation and class in force without
+// the operation's own rule), and the tax of a government purchase.
+#define TALLORA_CAMPOS_TgTribRegular(X)        \
+    X(CSTReg, Texto, tcEsp)                     \
+    X(cClassTribReg, Texto, tcEsp)              \
+    X(pAliqEfetRegIBSUF, Currency, tcDe4)       \
+    X(vTribRegIBSUF, Currency, tcDe2)           \
+    X(pAliqEfetRegIBSMun, Currency, tcDe4)      \
+    X(vTribRegIBSMun, Currency, tcDe2)          \
+    X(pAliqEfetRegCBS, Currency, tcDe4)         \
+    X(vTribRegCBS, Currency, tcDe2)
+class TgTribRegular : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgTribRegular)
+};
+
+#define TALLORA_CAMPOS_TgTribCompraGov(X)      \
+    X(pAliqIBSUF, Currency, tcDe4)              \
+    X(vTribIBSUF, Currency, tcDe2)              \
+    X(pAliqIBSMun, Currency, tcDe4)             \
+    X(vTribIBSMun, Currency, tcDe2)             \
+    X(pAliqCBS, Currency, tcDe4)                \
+    X(vTribCBS, Currency, tcDe2)
+class TgTribCompraGov : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgTribCompraGov)
+};
+
+// The IBS and CBS of an operation taxed by rate: the base, IBS's state and municipal parts
+// with their sum, and CBS.
+#define TALLORA_CAMPOS_TgIBSCBS(X)                          \
+    X(vBC, Currency, tcDe2)                                  \
+    X(gIBSUF, TgIBSUF, Grupo)                                \
+    X(gIBSMun, TgIBSMun, Grupo)                              \
+    X(vIBS, Currency, tcDe2)                                 \
+    X(gCBS, TgCBS, Grupo)                                    \
+    X(gTribRegular, SobDemanda<TgTribRegular>, Grupo)        \
+    X(gTribCompraGov, SobDemanda<TgTribCompraGov>, Grupo)
+class TgIBSCBS : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgIBSCBS)
+};
+
+// The single-phase taxation of fuels: the standard one, the one withheld, the one withheld
+// before and the deferred part, with the item's single-phase totals.
+#define TALLORA_CAMPOS_TgMonoPadrao(X)         \
+    X(qBCMono, Currency, tcDe4)                 \
+    X(adRemIBS, Currency, tcDe4)                \
+    X(adRemCBS, Currency, tcDe4)                \
+    X(vIBSMono, Currency, tcDe2)                \
+    X(vCBSMono, Currency, tcDe2)
+class TgMonoPadrao : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgMonoPadrao)
+};
+
+#define TALLORA_CAMPOS_TgMonoReten(X)          \
+    X(qBCMonoReten, Currency, tcDe4)            \
+    X(adRemIBSReten, Currency, tcDe4)           \
+    X(vIBSMonoReten, Currency, tcDe2)           \
+    X(adRemCBSReten, Currency, tcDe4)           \
+    X(vCBSMonoReten, Currency, tcDe2)
+class TgMonoReten : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgMonoReten)
+};
+
+#define TALLORA_CAMPOS_TgMonoRet(X)            \
+    X(qBCMonoRet, Currency, tcDe4)              \
+    X(adRemIBSRet, Currency, tcDe4)             \
+    X(vIBSMonoRet, Currency, tcDe2)             \
+    X(adRemCBSRet, Currency, tcDe4)             \
+    X(vCBSMonoRet, Currency, tcDe2)
+class TgMonoRet : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgMonoRet)
+};
+
+#define TALLORA_CAMPOS_TgMonoDif(X)            \
+    X(pDifIBS, Currency, tcDe4)                 \
+    X(vIBSMonoDif, Currency, tcDe2)             \
+    X(pDifCBS, Currency, tcDe4)                 \
+    X(vCBSMonoDif, Currency, tcDe2)
+class TgMonoDif : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgMonoDif)
+};
+
+#define TALLORA_CAMPOS_TgIBSCBSMono(X)                       \
+    X(gMonoPadrao, SobDemanda<TgMonoPadrao>, Grupo)           \
+    X(gMonoReten, SobDemanda<TgMonoReten>, Grupo)             \
+    X(gMonoRet, SobDemanda<TgMonoRet>, Grupo)                 \
+    X(gMonoDif, SobDemanda<TgMonoDif>, Grupo)                 \
+    X(vTotIBSMonoItem, Currency, tcDe2)                       \
+    X(vTotCBSMonoItem, Currency, tcDe2)
+class TgIBSCBSMono : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgIBSCBSMono)
+};
+
+// A transfer of credits, an adjustment of another assessment period (its year and month
+// as written, 2026-01) and the reversal of credits.
+#define TALLORA_CAMPOS_TgTransfCred(X) X(vIBS, Currency, tcDe2) X(vCBS, Currency, tcDe2)
+class TgTransfCred : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgTransfCred)
+};
+
+#define TALLORA_CAMPOS_TgAjusteCompet(X)       \
+    X(competApur, Texto, tcEsp)                 \
+    X(vIBS, Currency, tcDe2)                    \
+    X(vCBS, Currency, tcDe2)
+class TgAjusteCompet : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgAjusteCompet)
+};
+
+#define TALLORA_CAMPOS_TgEstornoCred(X) X(vIBSEstCred, Currency, tcDe2) X(vCBSEstCred, Currency, tcDe2)
+class TgEstornoCred : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgEstornoCred)
+};
+
+// The presumed credit of the operation (its code a text, of a table that changes), with
+// its IBS and CBS parts, and the presumed IBS credit of the Manaus free-trade zone.
+#define TALLORA_CAMPOS_TgCredPres(X)           \
+    X(pCredPres, Currency, tcDe4)               \
+    X(vCredPres, Currency, tcDe2)               \
+    X(vCredPresCondSus, Currency, tcDe2)
+class TgCredPres : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgCredPres)
+};
+using TgIBSCredPres = TgCredPres;
+using TgCBSCredPres = TgCredPres;
+
+#define TALLORA_CAMPOS_TgCredPresOper(X)                      \
+    X(vBCCredPres, Currency, tcDe2)                            \
+    X(cCredPres, Texto, tcEsp)                                 \
+    X(gIBSCredPres, SobDemanda<TgIBSCredPres>, Grupo)          \
+    X(gCBSCredPres, SobDemanda<TgCBSCredPres>, Grupo)
+class TgCredPresOper : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgCredPresOper)
+};
+
+#define TALLORA_CAMPOS_TgCredPresIBSZFM(X)                    \
+    X(competApur, Texto, tcEsp)                                \
+    X(tpCredPresIBSZFM, TpcnTipoCredPresIBSZFM, tcStr)         \
+    X(vCredPresIBSZFM, Currency, tcDe2)
+class TgCredPresIBSZFM : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgCredPresIBSZFM)
+};
+
+// The item's IBS and CBS: its situation and tax class, then one of the taxation by rate,
+// the single-phase one, a transfer of credits or an adjustment of another period, the
+// reversal of credits and one of the two presumed credits. Each group is created only when
+// the item's text has it.
+#define TALLORA_CAMPOS_TIBSCBS(X)                                        \
+    X(CST, Texto, tcEsp)                                                  \
+    X(cClassTrib, Texto, tcEsp)                                           \
+    X(indDoacao, TpcnIndDoacao, tcStr)                                    \
+    X(gIBSCBS, SobDemanda<TgIBSCBS>, Grupo)                               \
+    X(gIBSCBSMono, SobDemanda<TgIBSCBSMono>, Grupo)                       \
+    X(gTransfCred, SobDemanda<TgTransfCred>, Grupo)                       \
+    X(gAjusteCompet, SobDemanda<TgAjusteCompet>, Grupo)                   \
+    X(gEstornoCred, SobDemanda<TgEstornoCred>, Grupo)                     \
+    X(gCredPresOper, SobDemanda<TgCredPresOper>, Grupo)                   \
+    X(gCredPresIBSZFM, SobDemanda<TgCredPresIBSZFM>, Grupo)
+class TIBSCBS : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TIBSCBS)
+};
+
 // Every tax group but the total is created only when the item's text has it.
 #define TALLORA_CAMPOS_TImposto(X)                                                    \
     X(vTotTrib, Currency, tcDe2)                                                       \
@@ -405,7 +657,9 @@ public:
     X(COFINS, SobDemanda<TCOFINS>, Grupo)                                           \
     X(COFINSST, SobDemanda<TCOFINSST>, Grupo)                                       \
     X(ISSQN, SobDemanda<TISSQN>, Grupo)                                             \
-    X(ICMSUFDest, SobDemanda<TICMSUFDest>, Grupo)
+    X(ICMSUFDest, SobDemanda<TICMSUFDest>, Grupo)                                   \
+    X(IS, SobDemanda<TIS>, Grupo, .versao = RegraVersao::Desde4, .tolerante = true)  \
+    X(IBSCBS, SobDemanda<TIBSCBS>, Grupo, .versao = RegraVersao::Desde4, .tolerante = true)
 class TImposto : public TObjetoModelo {
 public:
     TALLORA_GRUPO(TImposto)
@@ -413,14 +667,24 @@ public:
 
 // ---- The item ------------------------------------------------------------------------
 
+// Another document's item that this one refers to (layout 4.00).
+#define TALLORA_CAMPOS_TDFeReferenciado(X) X(chaveAcesso, Texto, tcEsp) X(nItem, std::int32_t, tcInt)
+class TDFeReferenciado : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TDFeReferenciado)
+};
+
 // infAdProd is searched in the whole det element; the returned share and IPI come from
-// impostoDevol beside imposto.
+// impostoDevol beside imposto. vItem, the item's share of the document's total, and the
+// referred item are of layout 4.00.
 #define TALLORA_CAMPOS_TDetCollectionItem(X)                                  \
     X(Prod, TProd, Grupo, .tag = u"prod")                                      \
     X(Imposto, TImposto, Grupo, .tag = u"imposto")                             \
     X(pDevol, Currency, tcDe2, .dentro = u"impostoDevol")                      \
     X(vIPIDevol, Currency, tcDe2, .dentro = u"impostoDevol/IPI")               \
-    X(infAdProd, SobDemanda<Texto>, tcStr)
+    X(infAdProd, SobDemanda<Texto>, tcStr)                                     \
+    X(vItem, Currency, tcDe2, .versao = RegraVersao::Desde4, .tolerante = true) \
+    X(DFeReferenciado, SobDemanda<TDFeReferenciado>, Grupo, .versao = RegraVersao::Desde4)
 class TDetCollectionItem : public TObjetoModelo {
 public:
     TALLORA_GRUPO(TDetCollectionItem)

@@ -10,10 +10,13 @@
 // A child that is absent leaves its object as it was; a list is cleared, then its
 // occurrences are read in turn, each found from where the one before it ended. A row's `leitura` hook replaces step 1 or 3 for that
 // row; its `depois` hook runs once the child was looked up (and read, when present).
-// A group class without rows and without hooks is not looked up at all.
+// A group class without rows and without hooks is not looked up at all. A field read
+// `tolerante` (its row says so, or a child row above it) takes its empty value when its
+// content does not convert, where another field would end the reading of the document.
 #include "model/Declaracao.h"
 #include "model/DicionarioModelo.h"
 #include "util/Conversao.h"
+#include "util/Excecoes.h"
 #include "util/Leitor.h"
 #include "util/TextoXml.h"
 
@@ -23,13 +26,15 @@ class TNFe;
 
 // What every rule and hook gets: the tag reader, the layout version (as `Versao` reads
 // it), the attribute quote character of the item stage, the document being read and the
-// level of the group being read (a `depois` hook sees its parent's level).
+// level of the group being read (a `depois` hook sees its parent's level), and whether
+// that group is read inside a child declared `tolerante`.
 struct ContextoLeitura {
     TLeitor& leitor;
     TNFe& nfe;
     double versao = 2.0;
     char16_t aspas = u'"';
     int nivel = 0;
+    bool tolerante = false;
 };
 
 // Inline: asked for every row of every group read, and mostly of a row that always applies.
@@ -205,7 +210,7 @@ void LerConteudo(ContextoLeitura& ctx, TpcnTipoCampo tipo, const TNomeTag& tag, 
 }
 
 template <class L, class G>
-void LerCampo(ContextoLeitura& ctx, const L& linha, G& grupo)
+void LerValor(ContextoLeitura& ctx, const L& linha, G& grupo)
 {
     using M = std::decay_t<decltype(grupo.*(L::ponteiro))>;
     const auto& op = linha.opcoes;
@@ -226,8 +231,45 @@ void LerCampo(ContextoLeitura& ctx, const L& linha, G& grupo)
             return vazio;
         });
     }
+}
+
+template <class L, class G>
+void LerCampo(ContextoLeitura& ctx, const L& linha, G& grupo)
+{
+    using M = std::decay_t<decltype(grupo.*(L::ponteiro))>;
+    const auto& op = linha.opcoes;
+    auto& membro = grupo.*(L::ponteiro);
+    // Only the kinds that convert a content can fail: a text of kind tcEsp, an integer of
+    // kind tcInt and a code never do.
+    constexpr bool podeFalhar = std::is_same_v<M, Currency> || std::is_same_v<M, TData> ||
+                                std::is_same_v<M, double> || L::tipo == tcStr;
+    bool lido = false;
+    if constexpr (podeFalhar) {
+        if (op.tolerante || ctx.tolerante) {
+            try {
+                LerValor(ctx, linha, grupo);
+            } catch (const EConvertError&) {
+                AtribuirVazio(membro, ValorVazio<M>(L::tipo, linha.tag));
+            } catch (const EOverflow&) {
+                AtribuirVazio(membro, ValorVazio<M>(L::tipo, linha.tag));
+            }
+            lido = true;
+        }
+    }
+    if (!lido)
+        LerValor(ctx, linha, grupo);
     if (op.regra != nullptr)
         op.regra(ctx, membro);
+}
+
+// Reads a child group, as tolerant as its row says or as the group above it is.
+template <class Ler>
+void LerTolerante(ContextoLeitura& ctx, bool tolerante, Ler&& ler)
+{
+    const bool antes = ctx.tolerante;
+    ctx.tolerante = antes || tolerante;
+    ler();
+    ctx.tolerante = antes;
 }
 
 // The sub-group that `dentro` rows are read from: extracted once for consecutive rows
@@ -275,7 +317,7 @@ void LerEmbutido(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
     static const TNomeTag seTem = TagDoModelo(op.seTem);
     const bool presente = op.seTem.empty() || !ctx.leitor.Conteudo(seTem).empty();
     if (presente)
-        LerGrupo(ctx, GrupoParaEscrever(filho), nivel);
+        LerTolerante(ctx, op.tolerante, [&] { LerGrupo(ctx, GrupoParaEscrever(filho), nivel); });
     if (op.depois != nullptr)
         op.depois(ctx, filho, presente);
 }
@@ -297,7 +339,7 @@ void LerFilho(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
         using Item = std::decay_t<decltype(filho.Add())>;
         filho.Clear();
         if constexpr (TemLinhas<Item>())
-            LerOcorrencias(ctx, filho, tag, n);
+            LerTolerante(ctx, op.tolerante, [&] { LerOcorrencias(ctx, filho, tag, n); });
         if (op.depois != nullptr)
             op.depois(ctx, filho, filho.Count() > 0);
     } else {
@@ -309,11 +351,11 @@ void LerFilho(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
         bool presente = true;
         if (op.textoTodo) {
             ctx.leitor.Grupo(ctx.leitor.Arquivo());
-            LerGrupo(ctx, GrupoParaEscrever(filho), 0);
+            LerTolerante(ctx, op.tolerante, [&] { LerGrupo(ctx, GrupoParaEscrever(filho), 0); });
         } else {
             presente = !ctx.leitor.rExtrai(n, tag).empty();
             if (presente)
-                LerGrupo(ctx, GrupoParaEscrever(filho), n);
+                LerTolerante(ctx, op.tolerante, [&] { LerGrupo(ctx, GrupoParaEscrever(filho), n); });
         }
         if (op.depois != nullptr)
             op.depois(ctx, filho, presente);

@@ -93,7 +93,32 @@ public:
 };
 using TNFrefCollection = TColecao<TNFrefCollectionItem>;
 
-// From layout 3.00 the dates carry their time; below it the exit time is apart.
+// A government purchase and the invoices of payments made in advance (layout 4.00).
+#define TALLORA_CAMPOS_TgCompraGov(X)             \
+    X(tpEnteGov, TpcnTipoEnteGov, tcStr)           \
+    X(pRedutor, Currency, tcDe4)                   \
+    X(tpOperGov, TpcnTipoOperGov, tcStr)
+class TgCompraGov : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgCompraGov)
+};
+
+#define TALLORA_CAMPOS_TrefNFeCollectionItem(X) X(refNFe, Texto, tcEsp)
+class TrefNFeCollectionItem : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TrefNFeCollectionItem)
+};
+using TrefNFeCollection = TColecao<TrefNFeCollectionItem>;
+
+#define TALLORA_CAMPOS_TgPagAntecipado(X) X(refNFe, TrefNFeCollection, Lista)
+class TgPagAntecipado : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgPagAntecipado)
+};
+
+// From layout 3.00 the dates carry their time; below it the exit time is apart. The
+// consumption-tax reform's fields (layout 4.00) never fail the document: a delivery date
+// that is no date is day 0.
 #define TALLORA_CAMPOS_TIde(X)                                                             \
     X(cUF, std::int32_t, tcInt)                                                             \
     X(cNF, std::int32_t, tcInt, .regra = ZeroViraMenos2)                                    \
@@ -105,21 +130,27 @@ using TNFrefCollection = TColecao<TNFrefCollectionItem>;
     X(dEmi, TData, tcDatHor, .tag = u"dhEmi", .abaixo3 = {u"dEmi", tcDat})                  \
     X(dSaiEnt, TData, tcDatHor, .tag = u"dhSaiEnt", .abaixo3 = {u"dSaiEnt", tcDat})         \
     X(hSaiEnt, TData, tcHor, .versao = RegraVersao::Abaixo3)                                \
+    X(dPrevEntrega, TData, tcDat, .versao = RegraVersao::Desde4, .tolerante = true)          \
     X(tpNF, TpcnTipoNFe, tcStr)                                                             \
     X(idDest, TpcnDestinoOperacao, tcStr, .versao = RegraVersao::Desde3)                    \
     X(cMunFG, std::int32_t, tcInt)                                                          \
+    X(cMunFGIBS, std::int32_t, tcInt, .versao = RegraVersao::Desde4)                        \
     X(NFref, TNFrefCollection, Lista)                                                       \
     X(tpImp, TpcnTipoImpressao, tcStr)                                                      \
     X(tpEmis, TpcnTipoEmissao, tcStr)                                                       \
     X(cDV, std::int32_t, tcInt)                                                             \
     X(tpAmb, TpcnTipoAmbiente, tcStr)                                                       \
     X(finNFe, TpcnFinalidadeNFe, tcStr)                                                     \
+    X(tpNFDebito, TpcnTipoNFDebito, tcStr, .versao = RegraVersao::Desde4)                   \
+    X(tpNFCredito, TpcnTipoNFCredito, tcStr, .versao = RegraVersao::Desde4)                 \
     X(indFinal, TpcnConsumidorFinal, tcStr, .versao = RegraVersao::Desde3)                  \
     X(indPres, TpcnPresencaComprador, tcStr, .versao = RegraVersao::Desde3)                 \
     X(procEmi, TpcnProcessoEmissao, tcStr)                                                  \
     X(verProc, Texto, tcStr)                                                                \
     X(dhCont, TData, tcDatHor)                                                              \
-    X(xJust, Texto, tcStr)
+    X(xJust, Texto, tcStr)                                                                  \
+    X(gCompraGov, TgCompraGov, Grupo, .versao = RegraVersao::Desde4, .tolerante = true)     \
+    X(gPagAntecipado, TgPagAntecipado, Grupo, .versao = RegraVersao::Desde4, .tolerante = true)
 class TIde : public TObjetoModelo {
 public:
     TALLORA_GRUPO(TIde)
@@ -264,10 +295,85 @@ public:
     TALLORA_GRUPO(TretTrib)
 };
 
-#define TALLORA_CAMPOS_TTotal(X)       \
-    X(ICMSTot, TICMSTot, Grupo)         \
-    X(ISSQNtot, TISSQNtot, Grupo)       \
-    X(retTrib, TretTrib, Grupo)
+// ---- The consumption-tax reform's totals (layout 4.00) ----------------------------------
+//
+// The document's selective tax, and its IBS and CBS: the base, IBS's state and municipal
+// parts (each with its deferred and returned amounts) and their sum with the presumed
+// credits, CBS likewise, the single-phase taxes and the reversed credits. Every amount has
+// two decimals; the document reads these groups `tolerante`, so an amount that does not
+// convert is 0.
+#define TALLORA_CAMPOS_TISTot(X) X(vIS, Currency, tcDe2)
+class TISTot : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TISTot)
+};
+
+#define TALLORA_CAMPOS_TgIBSUFTot(X) X(vDif, Currency, tcDe2) X(vDevTrib, Currency, tcDe2) X(vIBSUF, Currency, tcDe2)
+class TgIBSUFTot : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgIBSUFTot)
+};
+
+#define TALLORA_CAMPOS_TgIBSMunTot(X) \
+    X(vDif, Currency, tcDe2) X(vDevTrib, Currency, tcDe2) X(vIBSMun, Currency, tcDe2)
+class TgIBSMunTot : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgIBSMunTot)
+};
+
+#define TALLORA_CAMPOS_TgIBSTot(X)                 \
+    X(gIBSUF, TgIBSUFTot, Grupo)                    \
+    X(gIBSMun, TgIBSMunTot, Grupo)                  \
+    X(vIBS, Currency, tcDe2)                        \
+    X(vCredPres, Currency, tcDe2)                   \
+    X(vCredPresCondSus, Currency, tcDe2)
+class TgIBSTot : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgIBSTot)
+};
+
+#define TALLORA_CAMPOS_TgCBSTot(X)                 \
+    X(vDif, Currency, tcDe2)                        \
+    X(vDevTrib, Currency, tcDe2)                    \
+    X(vCBS, Currency, tcDe2)                        \
+    X(vCredPres, Currency, tcDe2)                   \
+    X(vCredPresCondSus, Currency, tcDe2)
+class TgCBSTot : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgCBSTot)
+};
+
+#define TALLORA_CAMPOS_TgMonoTot(X)                \
+    X(vIBSMono, Currency, tcDe2)                    \
+    X(vCBSMono, Currency, tcDe2)                    \
+    X(vIBSMonoReten, Currency, tcDe2)               \
+    X(vCBSMonoReten, Currency, tcDe2)               \
+    X(vIBSMonoRet, Currency, tcDe2)                 \
+    X(vCBSMonoRet, Currency, tcDe2)
+class TgMonoTot : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TgMonoTot)
+};
+
+#define TALLORA_CAMPOS_TIBSCBSTot(X)               \
+    X(vBCIBSCBS, Currency, tcDe2)                   \
+    X(gIBS, TgIBSTot, Grupo)                        \
+    X(gCBS, TgCBSTot, Grupo)                        \
+    X(gMono, TgMonoTot, Grupo)                      \
+    X(gEstornoCred, TgEstornoCred, Grupo)
+class TIBSCBSTot : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TIBSCBSTot)
+};
+
+// vNFTot: the document's total with the reform's taxes (layout 4.00).
+#define TALLORA_CAMPOS_TTotal(X)                                                          \
+    X(ICMSTot, TICMSTot, Grupo)                                                            \
+    X(ISSQNtot, TISSQNtot, Grupo)                                                          \
+    X(retTrib, TretTrib, Grupo)                                                            \
+    X(ISTot, TISTot, Grupo, .versao = RegraVersao::Desde4, .tolerante = true)              \
+    X(IBSCBSTot, TIBSCBSTot, Grupo, .versao = RegraVersao::Desde4, .tolerante = true)      \
+    X(vNFTot, Currency, tcDe2, .versao = RegraVersao::Desde4, .tolerante = true)
 class TTotal : public TObjetoModelo {
 public:
     TALLORA_GRUPO(TTotal)
@@ -298,6 +404,8 @@ void LerInfNFe(ContextoLeitura& ctx, TInfNFe& infNFe);
     X(exporta, TExporta, Grupo)                                        \
     X(compra, TCompra, Grupo)                                          \
     X(cana, TCana, Grupo)                                              \
+    X(agropecuario, Tagropecuario, Grupo, .versao = RegraVersao::Desde4, .tolerante = true) \
+    X(infPAA, TinfPAA, Grupo, .versao = RegraVersao::Desde4, .tolerante = true) \
     X(signature, TSignature, Grupo, .textoTodo = true)                 \
     X(infNFeSupl, TinfNFeSupl, Grupo)                                  \
     X(procNFe, TProcNFe, Grupo, .tag = u"protNFe")

@@ -1,9 +1,11 @@
 // `talloraxml show` end to end: the built executable reads whole documents of every
 // layout and its JSON is compared field by field with values worked out by hand.
 #include "ProgramRun.h"
+#include "TestFolder.h"
 #include "app/cli/ModelJson.h"
 #include "util/Numeros.h"
 
+#include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -278,6 +280,55 @@ TEST(ShowCommand, OnlyTheDocumentsOwnMarkupIsRead)
         EXPECT_EQ(campo("/0/Total/ICMSTot/vNF"), c.vNF) << c.nome;
         EXPECT_EQ(campo("/0/Det/0/Prod/xProd"), S(c.xProd)) << c.nome;
     }
+}
+
+// A 4.00 NF-e in nfeProc with the consumption-tax reform's groups: IS and IBSCBS in the
+// items, ISTot, IBSCBSTot and vNFTot in the totals, and the new fields of ide, prod and det.
+TEST(ShowCommand, ReformGroupsOfLayout400)
+{
+    LerEComparar("nfe-400-reforma.xml", Esperados("nfe-400-reforma"), 1);
+}
+
+// The same document as layout 3.10 reads as before the reform: every field the reform added
+// keeps its untouched value, and every other field reads as in 4.00.
+TEST(ShowCommand, ReformGroupsAreNotReadBelowLayout400)
+{
+    QFile original(Fixture("nfe-400-reforma.xml"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray texto = original.readAll();
+    ASSERT_EQ(texto.count("versao=\"4.00\""), 3);
+    texto.replace("versao=\"4.00\"", "versao=\"3.10\"");
+    tallora::testing::TestFolder pasta;
+    pasta.Write(QStringLiteral("nfe-310-reforma.xml"), texto);
+    const QString arquivo = pasta.Path() + QStringLiteral("/nfe-310-reforma.xml");
+
+    const std::string daReforma[] = {"/dPrevEntrega", "/cMunFGIBS", "/gCompraGov/", "/gPagAntecipado/",
+                                     "/tpCredPresIBSZFM", "/indBemMovelUsado", "/Imposto/IS/", "/Imposto/IBSCBS/",
+                                     "/vItem", "/DFeReferenciado/", "/ISTot/", "/IBSCBSTot/", "/vNFTot",
+                                     "/agropecuario/"};
+    Campos esperados;
+    std::size_t deixados = 0;
+    for (auto [caminho, valor] : Esperados("nfe-400-reforma")) {
+        bool reforma = false;
+        for (const std::string& parte : daReforma)
+            reforma = reforma || caminho.find(parte) != std::string::npos;
+        if (reforma) {
+            ++deixados;
+            continue;
+        }
+        if (caminho == "/0/NomeArq")
+            valor = S(arquivo.toStdString());
+        else if (caminho == "/0/infNFe/Versao")
+            valor = "3.1";
+        esperados.emplace_back(caminho, valor);
+    }
+    EXPECT_GT(deixados, 60u);
+
+    const Execucao r = Mostrar({arquivo});
+    ASSERT_EQ(r.status, 0) << r.erro;
+    const Plano plano = Achatar(r.saida);
+    ASSERT_EQ(plano.falha, "") << r.saida;
+    Comparar(plano, esperados);
 }
 
 // Every group show prints for nfe-310.xml, with its members in the order printed: the
