@@ -1,6 +1,7 @@
 // talloraxml: the window without arguments, the command line with them.
 #include "app/cli/CommandLine.h"
 #include "app/gui/MainWindow.h"
+#include "app/gui/WidgetDialogs.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
         return tallora::ExitUsage;
     }
     QApplication application(argc, argv);
+    tallora::LoadQtTranslations();
     // The menu entry and the icon that the installed program comes with (hicolor theme).
     QGuiApplication::setDesktopFileName(QStringLiteral("talloraxml"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("talloraxml")));

@@ -38,7 +38,8 @@ TEST(MainWindow, HasEveryControlWithItsNamePlaceCaptionAndTabOrder)
     TFTalloraXML window(&dialogs, &files);
     EXPECT_EQ(window.windowTitle(), "Tallora XML");
     EXPECT_EQ(window.size(), QSize(594, 512));
-    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_LT(window.minimumSize().width(), 594);
+    EXPECT_GT(window.maximumSize().width(), 594);
 
     struct Control {
         const char* name;
@@ -67,9 +68,14 @@ TEST(MainWindow, HasEveryControlWithItsNamePlaceCaptionAndTabOrder)
     for (const auto& [label, caption] : labels)
         EXPECT_EQ(label->text(), caption);
     EXPECT_EQ(window.LblDuplicados->pos(), QPoint(206, 464));
+    EXPECT_EQ(window.LblCaminho->text(), "Pasta das notas");
+    EXPECT_EQ(window.LblBase->text(), "Banco de dados");
+    EXPECT_EQ(window.LblCaminho->buddy(), window.EdtCaminho);
+    EXPECT_EQ(window.LblBase->buddy(), window.EdtBase);
+    EXPECT_LE(window.LblBase->geometry().bottom(), window.EdtBase->geometry().top());
 
-    QWidget* expected[] = {window.EdtCaminho, window.BtnCaminho, window.BtnTallora, window.Memo1,
-                           window.EdtBase,    window.BtnBase,    window.Memo2};
+    QWidget* expected[] = {window.EdtCaminho, window.BtnCaminho, window.EdtBase, window.BtnBase,
+                           window.BtnTallora, window.Memo1,      window.Memo2};
     // The focus chain, followed from the first field, meets the controls in tab order.
     QList<QWidget*> order;
     QWidget* current = window.EdtCaminho;
@@ -79,6 +85,44 @@ TEST(MainWindow, HasEveryControlWithItsNamePlaceCaptionAndTabOrder)
         current = current->nextInFocusChain();
     } while (current != window.EdtCaminho && order.size() < 20);
     EXPECT_EQ(order, QList<QWidget*>(std::begin(expected), std::end(expected)));
+    // Tab in a pane moves on instead of typing a tab; the listing scrolls sideways.
+    EXPECT_TRUE(window.Memo1->tabChangesFocus());
+    EXPECT_TRUE(window.Memo2->tabChangesFocus());
+    EXPECT_EQ(window.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+TEST(MainWindow, ResizesWithItsPanes)
+{
+    FakeDialogs dialogs(false);
+    ScriptedFiles files;
+    TFTalloraXML window(&dialogs, &files);
+    window.show();  // a hidden window gets its resize event only when shown
+    window.resize(794, 612);
+    // Wider by 200 and taller by 100: the fields and their buttons follow the right edge,
+    // the panes share the width and take the height, the labels stay below the panes.
+    EXPECT_EQ(window.EdtCaminho->geometry(), QRect(24, 40, 689, 21));
+    EXPECT_EQ(window.BtnBase->geometry(), QRect(736, 78, 33, 25));
+    EXPECT_EQ(window.Memo1->geometry(), QRect(24, 144, 369 + 139, 397));
+    EXPECT_EQ(window.Memo2->geometry(), QRect(408 + 139, 144, 161 + 61, 397));
+    EXPECT_EQ(window.Label2->pos(), QPoint(24, 582));
+    EXPECT_EQ(window.LblDuplicados->pos(), QPoint(206, 564));
+    window.resize(TFTalloraXML::kDesignedSize);
+    EXPECT_EQ(window.Memo2->geometry(), QRect(408, 144, 161, 297));
+}
+
+TEST(MainWindow, EnterInAFieldStartsTheRun)
+{
+    TestFolder folder;
+    const QString key = Key("001", "000000009");
+    folder.WriteInvoices(key, Invoice(key, "10"));
+    FakeDialogs dialogs(false);
+    ScriptedFiles files;
+    TFTalloraXML window(&dialogs, &files);
+    window.EdtCaminho->setText(folder.Path());
+    QTest::keyClick(window.EdtCaminho, Qt::Key_Return);
+    EXPECT_EQ(window.LblQtde->text(), "1");
+    QTest::keyClick(window.EdtBase, Qt::Key_Enter);
+    EXPECT_EQ(window.Memo1->toPlainText().count("000000009------"), 2);
 }
 
 TEST(MainWindow, TallyButtonFillsThePanesAndLabelsAndShowsFailures)
@@ -144,6 +188,7 @@ TEST(MainWindow, BrowseButtonsFillTheFields)
 #include "app/gui/PlainTextPane.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -186,9 +231,108 @@ TEST(FolderPicker, OffersToCreateAFolderThatDoesNotExist)
             box->button(agree ? QMessageBox::Yes : QMessageBox::No)->click();
         });
         picker.accept();
-        EXPECT_EQ(asked, "The specified directory does not exist. Create it?");
+        EXPECT_EQ(asked, QString::fromUtf8("A pasta indicada n\xC3\xA3o existe. Deseja cri\xC3\xA1-la?"));
         EXPECT_EQ(QDir(wanted).exists(), agree);
         EXPECT_EQ(picker.result(), agree ? QDialog::Accepted : QDialog::Rejected);
     }
-    EXPECT_EQ(FolderPicker(base.path()).windowTitle(), "Select Directory");
+    FolderPicker picker(base.path());
+    EXPECT_EQ(picker.windowTitle(), "Selecionar pasta");
+    // No help button: the dialog has no help to show.
+    for (auto* buttons : picker.findChildren<QDialogButtonBox*>())
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Help), nullptr);
+}
+
+#include "app/gui/WidgetDialogs.h"
+
+TEST(QtTranslations, ButtonsAndTheFileDialogSpeakPortuguese)
+{
+    ASSERT_TRUE(LoadQtTranslations());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Sim");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Procurar em:");
+    EXPECT_TRUE(WidgetFileDialogs::DatabaseFileFilter().startsWith("Banco de dados Firebird (*.fdb"));
+}
+
+#include "DatabaseTestSupport.h"
+#include "app/db/DatabaseComparison.h"
+
+#include <QFile>
+#include <unistd.h>
+
+TEST(MainWindow, NeverEndsSilently)
+{
+    QTemporaryDir dir;
+    TestFolder folder;
+    // Names of 52 characters: the comparison reads the value from character 80 of the line.
+    const QString seven = AccessKey("001", "000000007"), eight = AccessKey("001", "000000008");
+    folder.WriteInvoices(seven, Invoice(seven, "10"));
+    folder.WriteInvoices(eight, Invoice(eight, "20"));
+    FakeDialogs dialogs(true);
+    ScriptedFiles files;
+    TFTalloraXML window(&dialogs, &files);
+    const auto last = [&] { return dialogs.messages.back(); };
+
+    // A folder that cannot be searched: an error box names it, nothing is listed or asked.
+    const QString missing = dir.filePath("sumiu");
+    window.EdtCaminho->setText(missing);
+    window.BtnTalloraClick();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(last().kind, "error");
+    EXPECT_EQ(last().text, QString::fromUtf8("A pasta %1 n\xC3\xA3o existe.").arg(missing));
+    const QString notAFolder = dir.filePath("nota.xml");
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    window.EdtCaminho->setText(notAFolder);
+    window.BtnTalloraClick();
+    EXPECT_EQ(last().text, QString::fromUtf8("%1 n\xC3\xA3o \xC3\xA9 uma pasta.").arg(notAFolder));
+    if (::geteuid() != 0) {
+        const QString locked = dir.filePath("trancada");
+        QDir(dir.path()).mkdir("trancada");
+        QFile::setPermissions(locked, QFileDevice::Permissions());
+        window.EdtCaminho->setText(locked);
+        window.BtnTalloraClick();
+        EXPECT_EQ(last().text, QString::fromUtf8("A pasta %1 n\xC3\xA3o pode ser lida.").arg(locked));
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    EXPECT_TRUE(dialogs.Texts("question").isEmpty());
+    EXPECT_TRUE(window.Memo1->toPlainText().isEmpty());
+
+    // The comparison answered Yes without a database to connect to says why.
+    window.EdtCaminho->setText(folder.Path());
+    const struct {
+        QString database, reason;
+    } missingDatabases[] = {
+        {"", QString::fromUtf8("O campo Banco de dados est\xC3\xA1 vazio: escolha o arquivo do banco de dados.")},
+        {dir.filePath("nao-existe.fdb"), QString::fromUtf8("O arquivo %1 n\xC3\xA3o existe.").arg(dir.filePath("nao-existe.fdb"))},
+        {dir.path(), QString::fromUtf8("%1 \xC3\xA9 uma pasta, n\xC3\xA3o um arquivo de banco de dados.").arg(dir.path())},
+    };
+    for (const auto& c : missingDatabases) {
+        window.EdtBase->setText(c.database);
+        window.BtnTalloraClick();
+        EXPECT_EQ(last().kind, "inform");
+        EXPECT_EQ(last().text, DatabaseComparison::kConnectionFailed);
+        EXPECT_EQ(last().detail, c.reason);
+    }
+
+    // A comparison that ran ends with the number of lines compared and of differences.
+    EnvironmentGuard env;
+    const QString settings = dir.filePath("database.conf");
+    WriteFile(settings, QByteArray(), kOwnerOnly);
+    env.Set("TALLORA_DB_SETTINGS", settings);
+    env.Unset("TALLORA_DB_USER");
+    env.Unset("TALLORA_DB_PASSWORD");
+    DatabaseComparison::PrepareEmbeddedEngine();
+    const QString database = dir.filePath("vendas.fdb");
+    CreateDatabase(database, QStringLiteral(
+        "create table tvendanfce (idvenda integer not null primary key, numeronfcce integer, serie integer,"
+        " valortotalnfce numeric(15,2));\n"
+        "insert into tvendanfce values (1, 7, 1, 10);\n"
+        "insert into tvendanfce values (2, 8, 1, 25);\n"));
+    window.Memo1->clear();
+    window.Memo2->clear();
+    window.EdtBase->setText(database);
+    window.BtnTalloraClick();
+    EXPECT_EQ(last().kind, "inform");
+    EXPECT_EQ(last().text, QString::fromUtf8("Compara\xC3\xA7\xC3\xA3o conclu\xC3\xAD" "da: 2 linhas comparadas, 1 diferen\xC3\xA7" "a."));
+    EXPECT_EQ(window.Memo2->toPlainText(), DatabaseComparison::kDifferentValue + "000000008\n");
+    EXPECT_TRUE(dialogs.Texts("error").size() == (::geteuid() != 0 ? 3 : 2));
 }

@@ -295,6 +295,8 @@ void DatabaseComparison::Compare(const TextPane& memo1, TextPane& memo2)
     };
 
     bool prepared = false;
+    linesCompared_ = 0;
+    differences_ = 0;
     const int count = memo1.LineCount();
     for (int i = 0; i < count; ++i) {
         const QString line = memo1.Line(i);
@@ -316,8 +318,11 @@ void DatabaseComparison::Compare(const TextPane& memo1, TextPane& memo2)
         else if (ADQVazio->lastError().isValid())
             fail(ADQVazio->lastError());  // Firebird's conversion errors arrive with the fetch
 
-        if (recorded != Piece(line, 80, 20))
+        ++linesCompared_;
+        if (recorded != Piece(line, 80, 20)) {
             memo2.AppendLine(kDifferentValue + number);
+            ++differences_;
+        }
     }
     ADQVazio->finish();
     ADConnectionXML.commit();

@@ -53,11 +53,20 @@ public:
     QLabel* LblQtde;
     QLabel* LblDuplicados;
     QLabel* LblValor;
+    QLabel* LblCaminho;  // "Pasta das notas", above the folder field
+    QLabel* LblBase;     // "Banco de dados", above the database field
+
+    // The window's size when it opens; it can be resized down to the minimum.
+    static const QSize kDesignedSize;
+    static const QSize kMinimumSize;
 
 public slots:
     void BtnCaminhoClick();
     void BtnBaseClick();
     void BtnTalloraClick();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Show(const QString& count, const QString& duplicates, const QString& total) override;
