@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -202,6 +203,7 @@ TEST(PlainTextPane, CountsAndAppendsLinesAsAMemoDoes)
     pane.AppendLine("a");
     pane.AppendLine("");
     pane.AppendLine("c");
+    pane.Flush();
     EXPECT_EQ(pane.LineCount(), 3);
     EXPECT_EQ(pane.Line(1), "");
     EXPECT_EQ(pane.Line(2), "c");
@@ -211,7 +213,18 @@ TEST(PlainTextPane, CountsAndAppendsLinesAsAMemoDoes)
     edit.setPlainText("x\ny");
     EXPECT_EQ(pane.LineCount(), 2);
     pane.AppendLine("z");
-    EXPECT_EQ(edit.toPlainText(), "x\ny\nz\n");
+    pane.AppendLine("");
+    // Held back until the flush, the lines already count.
+    EXPECT_EQ(edit.toPlainText(), "x\ny");
+    EXPECT_EQ(pane.LineCount(), 4);
+    EXPECT_EQ(pane.Line(2), "z");
+    pane.Flush();
+    EXPECT_EQ(edit.toPlainText(), "x\ny\nz\n\n");
+    EXPECT_EQ(pane.LineCount(), 4);
+    // A line with a break in it goes in at once, counted as the document counts it.
+    pane.AppendLine("p\nq");
+    EXPECT_EQ(pane.LineCount(), 6);
+    EXPECT_EQ(pane.Line(5), "q");
     edit.setPlainText("x\n\n");
     EXPECT_EQ(pane.LineCount(), 2);
 }
@@ -335,4 +348,115 @@ TEST(MainWindow, NeverEndsSilently)
     EXPECT_EQ(last().text, QString::fromUtf8("Compara\xC3\xA7\xC3\xA3o conclu\xC3\xAD" "da: 2 linhas comparadas, 1 diferen\xC3\xA7" "a."));
     EXPECT_EQ(window.Memo2->toPlainText(), DatabaseComparison::kDifferentValue + "000000008\n");
     EXPECT_TRUE(dialogs.Texts("error").size() == (::geteuid() != 0 ? 3 : 2));
+}
+
+#include "ProgramRun.h"
+
+#include <QThread>
+
+namespace {
+
+// What the command line prints for a tally, made from the window's panes and labels:
+// the listing, "--", the duplicates, "--", the three results.
+QString AsCommandLinePrints(const TFTalloraXML& window)
+{
+    return window.Memo1->toPlainText() + "--\n" + window.Memo2->toPlainText() + "--\n" + window.Label1->text() +
+           window.LblQtde->text() + "\n" + window.Label3->text() + window.LblDuplicados->text() + "\n" +
+           window.Label2->text() + " " + window.LblValor->text() + "\n";
+}
+
+// A folder of `count` invoices; every seventh repeats an earlier number.
+void WriteMonth(const TestFolder& folder, int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        const QString number = QStringLiteral("%1").arg(i % 7 == 0 ? i - 3 : i, 9, 10, QChar(u'0'));
+        const QString key = Key("001", number, QStringLiteral("%1").arg(12345678000100 + i, 14, 10, QChar(u'0')));
+        folder.WriteInvoices(key, Invoice(key, QStringLiteral("%1.%2").arg(i).arg(i % 100, 2, 10, QChar(u'0'))));
+    }
+}
+
+} // namespace
+
+TEST(MainWindow, BatchedRunShowsWhatTheCommandLinePrintsAndOnlyOneRunAtATime)
+{
+    TestFolder folder;
+    WriteMonth(folder, 60);
+    FakeDialogs dialogs(false);
+    ScriptedFiles files;
+    TFTalloraXML window(&dialogs, &files);
+    window.EdtCaminho->setText(folder.Path());
+
+    // Slow passes, so that the panes and the labels are brought up to date during the run;
+    // a second click and Enter in a field arrive during it and start nothing.
+    int pass = 0;
+    QStringList runningCounts;
+    QList<int> progress;
+    dialogs.onPass = [&] {
+        ++pass;
+        QThread::msleep(12);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.Running());
+        EXPECT_EQ(window.BtnTallora->text(), TFTalloraXML::kCancelCaption);
+        if (runningCounts.isEmpty() || runningCounts.back() != window.LblQtde->text())
+            runningCounts << window.LblQtde->text();
+        progress << window.PrgArquivos->value();
+        if (pass == 20)
+            QTest::keyClick(window.EdtCaminho, Qt::Key_Return);
+    };
+    window.BtnTalloraClick();
+    EXPECT_EQ(pass, 60);  // one pass of the message loop per file, and one run only
+    EXPECT_FALSE(window.Running());
+    EXPECT_EQ(window.BtnTallora->text(), "Tallora");
+    EXPECT_EQ(dialogs.Texts("question").size(), 1);
+    // The count went up during the run, and the progress with it.
+    EXPECT_GE(runningCounts.size(), 3) << runningCounts.join(' ').toStdString();
+    EXPECT_EQ(window.PrgArquivos->maximum(), 60);
+    EXPECT_GT(progress.back(), progress.front());
+
+    // Exactly what the command line prints for the same folder, in the same locale.
+    const QString locale = QLocale::system().name() == "C" ? QStringLiteral("C.UTF-8")
+                                                            : QLocale::system().name() + QStringLiteral(".UTF-8");
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    const ProgramRun cli = RunTalloraxml({"tally", folder.Path()}, environment);
+    ASSERT_EQ(cli.status, 0) << cli.err.toStdString();
+    EXPECT_EQ(AsCommandLinePrints(window), cli.out);
+    EXPECT_EQ(window.LblDuplicados->text(), "8");
+}
+
+TEST(MainWindow, ACancelledRunKeepsAPrefixOfItsLinesAndSaysSo)
+{
+    TestFolder folder;
+    WriteMonth(folder, 40);
+    FakeDialogs dialogs(true);
+    ScriptedFiles files;
+    TFTalloraXML window(&dialogs, &files);
+    window.EdtCaminho->setText(folder.Path());
+    dialogs.onPass = {};
+    window.BtnTalloraClick();
+    const QStringList whole = window.Memo1->toPlainText().split('\n');
+    window.Memo1->clear();
+    window.Memo2->clear();
+    dialogs.messages.clear();
+
+    int pass = 0;
+    dialogs.onPass = [&] {
+        // The tally button is the cancel button now; clicked twice, it stops the one run.
+        if (++pass == 11) {
+            QTest::mouseClick(window.BtnTallora, Qt::LeftButton);
+            QTest::mouseClick(window.BtnTallora, Qt::LeftButton);
+        }
+    };
+    window.BtnTalloraClick();
+    EXPECT_EQ(pass, 11);  // the file of that pass is listed; the next one is not taken
+    const QStringList kept = window.Memo1->toPlainText().split('\n');
+    ASSERT_EQ(kept.size(), 12);  // eleven lines and the final line break
+    EXPECT_EQ(kept.mid(0, 11), whole.mid(0, 11));
+    EXPECT_EQ(window.LblQtde->text(), "11");
+    ASSERT_EQ(dialogs.messages.size(), 1u);  // no comparison question after a cancel
+    EXPECT_EQ(dialogs.messages.back().kind, "inform");
+    EXPECT_EQ(dialogs.messages.back().text, TFTalloraXML::kCancelled);
+    EXPECT_EQ(dialogs.messages.back().detail, "11 de 40 arquivos lidos.");
+    EXPECT_FALSE(window.Running());
+    EXPECT_EQ(window.BtnTallora->text(), "Tallora");
 }

@@ -3,6 +3,8 @@
 #include "app/gui/PlainTextPane.h"
 #include "app/gui/WidgetDialogs.h"
 #include "app/db/DatabaseComparison.h"
+#include "app/engine/AmountFormat.h"
+#include "app/engine/FolderSearch.h"
 #include "nfe/TalloraNFe.h"
 
 #include <QCoreApplication>
@@ -14,20 +16,49 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace tallora {
 
 const QSize TFTalloraXML::kDesignedSize(594, 512);
+const QString TFTalloraXML::kCancelCaption = QStringLiteral("Cancelar");
+const QString TFTalloraXML::kCancelled = QStringLiteral("A contagem foi cancelada.");
 const QSize TFTalloraXML::kMinimumSize(460, 330);
 
 namespace {
 
 // Before the file's path in the error box of a failed tally.
 const QString kFailedFile = QStringLiteral("Arquivo: ");
+
+// How often the panes, the labels and the progress are brought up to date during a run:
+// often enough to look live, seldom enough that drawing costs little beside the reading.
+constexpr int kRefreshMilliseconds = 150;
+
+// Raised at a file's turn when the user has asked the run to stop.
+struct RunCancelled {};
+
+// The number of files a run of the folder will take, for its progress.
+int CountFiles(const QString& folder)
+{
+    int count = 0;
+    try {
+        FolderSearch search(folder);
+        while (search.Next())
+            ++count;
+    } catch (const std::exception&) {
+        // The run meets the same failure and reports it.
+    }
+    return count;
+}
 
 template <class W>
 W* Place(QWidget* parent, const char* name, int left, int top, int width, int height)
@@ -111,6 +142,10 @@ TFTalloraXML::TFTalloraXML(UserDialogs* dialogs, FileDialogs* fileDialogs, QWidg
     BtnBase->setText(QStringLiteral("..."));
     BtnTallora = Place<QPushButton>(this, "BtnTallora", 24, 113, 86, 25);
     BtnTallora->setText(QStringLiteral("Tallora"));
+    PrgArquivos = Place<QProgressBar>(this, "PrgArquivos", 120, 113, 393, 25);
+    PrgArquivos->setFormat(QStringLiteral("%v de %m arquivos"));
+    PrgArquivos->setTextVisible(true);
+    PrgArquivos->hide();
     Memo1 = PlaceMemo(this, "Memo1", 24, 144, false);
     Memo2 = PlaceMemo(this, "Memo2", 408, 144, true);
     Memo2->resize(161, 297);
@@ -133,8 +168,8 @@ TFTalloraXML::TFTalloraXML(UserDialogs* dialogs, FileDialogs* fileDialogs, QWidg
     connect(BtnBase, &QPushButton::clicked, this, &TFTalloraXML::BtnBaseClick);
     connect(BtnTallora, &QPushButton::clicked, this, &TFTalloraXML::BtnTalloraClick);
     // Enter in either field starts the run, as the tally button does.
-    connect(EdtCaminho, &QLineEdit::returnPressed, this, &TFTalloraXML::BtnTalloraClick);
-    connect(EdtBase, &QLineEdit::returnPressed, this, &TFTalloraXML::BtnTalloraClick);
+    connect(EdtCaminho, &QLineEdit::returnPressed, this, &TFTalloraXML::FieldEnter);
+    connect(EdtBase, &QLineEdit::returnPressed, this, &TFTalloraXML::FieldEnter);
 
     memo1Pane_ = new PlainTextPane(Memo1);
     memo2Pane_ = new PlainTextPane(Memo2);
@@ -160,6 +195,7 @@ void TFTalloraXML::resizeEvent(QResizeEvent* event)
     BtnCaminho->setGeometry(536 + dx, 38, 33, 25);
     EdtBase->setGeometry(24, 80, 489 + dx, 21);
     BtnBase->setGeometry(536 + dx, 78, 33, 25);
+    PrgArquivos->setGeometry(120, 113, 393 + dx, 25);
     const int leftGrowth = dx * 369 / (369 + 161);
     Memo1->setGeometry(24, 144, 369 + leftGrowth, 297 + dy);
     Memo2->setGeometry(408 + leftGrowth, 144, 161 + dx - leftGrowth, 297 + dy);
@@ -239,18 +275,120 @@ QString ComparisonSummary(int lines, int differences)
 
 } // namespace
 
+void TFTalloraXML::FieldEnter()
+{
+    if (!running_)
+        Run();
+}
+
 void TFTalloraXML::BtnTalloraClick()
 {
+    // One run at a time: a click during a run (it arrives in the run's pass of the
+    // message loop) asks it to stop at the next file.
+    if (running_) {
+        cancelRequested_ = true;
+        return;
+    }
+    Run();
+}
+
+void TFTalloraXML::closeEvent(QCloseEvent* event)
+{
+    if (running_) {
+        cancelRequested_ = true;
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TFTalloraXML::FlushPanes()
+{
+    memo1Pane_->Flush();
+    memo2Pane_->Flush();
+}
+
+void TFTalloraXML::ShowProgress(const TallyTotals& sofar, int files, int fileCount)
+{
+    FlushPanes();
+    Show(QString::number(sofar.documents), QString::number(sofar.duplicates),
+         FormatTotal(sofar.total, engine_->Locale()));
+    PrgArquivos->setMaximum(std::max(fileCount, files));
+    PrgArquivos->setValue(files);
+}
+
+void TFTalloraXML::Run()
+{
     // A folder that cannot be searched is named in an error box; the run does not start.
-    const QString folderProblem = FolderProblem(EdtCaminho->text());
+    const QString folder = EdtCaminho->text();
+    const QString folderProblem = FolderProblem(folder);
     if (!folderProblem.isEmpty()) {
         dialogs_->ShowError(folderProblem, QCoreApplication::applicationName(), QString());
         return;
     }
+
+    running_ = true;
+    cancelRequested_ = false;
+    BtnTallora->setText(kCancelCaption);
+    struct EndOfRun {
+        TFTalloraXML& window;
+        ~EndOfRun()
+        {
+            window.FlushPanes();
+            window.PrgArquivos->hide();
+            window.BtnTallora->setText(QStringLiteral("Tallora"));
+            window.BtnTallora->setEnabled(true);
+            window.running_ = false;
+            window.engine_->OnFile = nullptr;
+            if (window.closeRequested_) {
+                window.closeRequested_ = false;
+                QTimer::singleShot(0, &window, &QWidget::close);
+            }
+        }
+    } endOfRun{*this};
+
+    const int fileCount = CountFiles(folder);
+    PrgArquivos->setRange(0, std::max(fileCount, 1));
+    PrgArquivos->setValue(0);
+    PrgArquivos->show();
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    TallyTotals atCancel;
+    int filesRead = 0;
+    engine_->OnFile = [&](const TallyTotals& sofar, int files) {
+        filesRead = files - 1;
+        if (cancelRequested_) {
+            atCancel = sofar;
+            throw RunCancelled();
+        }
+        if (sinceShown.elapsed() >= kRefreshMilliseconds) {
+            ShowProgress(sofar, filesRead, fileCount);
+            sinceShown.restart();
+        }
+    };
+
     // The tally, then the comparison with the sales database; a failure of either is
     // shown in the error box, and what the panes received stays.
     try {
-        engine_->Run(EdtCaminho->text(), *memo1Pane_, *memo2Pane_, *this, *dialogs_);
+        try {
+            engine_->Run(folder, *memo1Pane_, *memo2Pane_, *this, *dialogs_);
+        } catch (const RunCancelled&) {
+            // The lines listed so far stay; the labels show what they add up to.
+            ShowProgress(atCancel, filesRead, fileCount);
+            FlushPanes();
+            dialogs_->Inform(kCancelled, DatabaseComparison::kCaption,
+                             QStringLiteral("%1 de %2 arquivos lidos.").arg(filesRead).arg(fileCount));
+            return;
+        } catch (...) {
+            Show(QStringLiteral("0"), QStringLiteral("0"), FormatTotal(0.0, engine_->Locale()));
+            throw;
+        }
+        FlushPanes();
+        PrgArquivos->hide();
+        // The comparison cannot be stopped half way: the button waits for it.
+        BtnTallora->setText(QStringLiteral("Tallora"));
+        BtnTallora->setEnabled(false);
         const QString database = EdtBase->text();
         switch (comparison_->Run(*memo1Pane_, *memo2Pane_, database, *dialogs_)) {
         case DatabaseComparison::Outcome::NoDatabase:
@@ -258,6 +396,7 @@ void TFTalloraXML::BtnTalloraClick()
                              MissingDatabaseReason(database));
             break;
         case DatabaseComparison::Outcome::Compared:
+            FlushPanes();
             dialogs_->Inform(ComparisonSummary(comparison_->LinesCompared(), comparison_->Differences()),
                              DatabaseComparison::kCaption, QString());
             break;
@@ -266,10 +405,12 @@ void TFTalloraXML::BtnTalloraClick()
             break;
         }
     } catch (const TallyFailure& failure) {
+        FlushPanes();
         // The system's message as the box's text; the file it happened in below it.
         dialogs_->ShowError(ErrorBoxText(failure), QCoreApplication::applicationName(),
                             kFailedFile + QDir::toNativeSeparators(failure.File()));
     } catch (const std::exception& failure) {
+        FlushPanes();
         dialogs_->ShowError(ErrorBoxText(failure), QCoreApplication::applicationName(), QString());
     }
 }
