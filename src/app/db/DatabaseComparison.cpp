@@ -1,4 +1,5 @@
 #include "app/db/DatabaseComparison.h"
+#include "app/db/EndOnSignal.h"
 
 #include "app/engine/AmountFormat.h"
 #include "app/db/DatabaseLocation.h"
@@ -228,6 +229,9 @@ bool DatabaseComparison::Open(const QString& firebirdName, const DatabaseSetting
     ADConnectionXML.setPassword(settings.Password());
 
     const bool opened = ADConnectionXML.open();
+    // Loading the Firebird client put its own handlers on SIGTERM and SIGINT, which end
+    // connections but not the program: the program's own handlers take them back.
+    ReclaimEndSignals();
     // The open connection no longer needs the password; nobody can read it back.
     ADConnectionXML.setPassword(QString());
     if (opened && ADConnectionXML.isOpen())
