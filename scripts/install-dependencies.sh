@@ -17,6 +17,7 @@ BUILD_PACKAGES=(
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-ibase
+  qt6-translations-l10n  # Qt's own dialogs and buttons in Portuguese
   firebird3.0-server-core firebird3.0-server firebird3.0-utils
   libgtest-dev libgmock-dev nlohmann-json3-dev libpugixml-dev
   clang-14 libclang-rt-14-dev

@@ -2,9 +2,18 @@
 # Takes docs/window.png: the window under Xvfb after a tally of the demo folder and the
 # comparison with the demo sales database, with Brazilian number formats. Needs a build
 # in build/ (scripts/build.sh).
+#   scripts/screenshot.sh [OUT]                      after the run and the comparison
+#   scripts/screenshot.sh OUT --during FOLDER        half a second into the run on FOLDER
+#                                                    (a large one, e.g. a generated corpus)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-docs/window.png}"
+folder="$PWD/demo/invoices"
+during=0
+if [[ "${2:-}" == --during ]]; then
+  during=1
+  folder="$(cd "$3" && pwd)"
+fi
 database="$PWD/build/demo/vendas.fdb"
 mkdir -p "$(dirname "$database")"
 scripts/make-demo-db.sh --replace "$database" >/dev/null
@@ -21,16 +30,24 @@ done
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 sleep 1
 xdotool mousemove $((X + 60)) $((Y + 50)) click 1          # the folder field
-xdotool type --delay 2 "$PWD/demo/invoices"
+xdotool type --delay 2 "$FOLDER"
 xdotool mousemove $((X + 60)) $((Y + 90)) click 1          # the database field
 xdotool type --delay 2 "$DATABASE"
 xdotool mousemove $((X + 60)) $((Y + 125)) click 1         # Tallora
+if [ "$DURING" = 1 ]; then
+  sleep 0.5
+  import -window "$wid" "$OUT"
+  exit 0
+fi
 sleep 2
-# The question after the run: Yes, compare with the database.
-xdotool key y
+# The question after the run: Sim (Yes), compare with the database; then the closing
+# message of the comparison is answered, and the window shows what the run left.
+xdotool key s
 sleep 2
+xdotool key Return
+sleep 1
 import -window "$wid" "$OUT"
 INNER
-OUT="$out" DATABASE="$database" xvfb-run -a -s "-screen 0 1024x768x24" bash "$inner"
+OUT="$out" DATABASE="$database" FOLDER="$folder" DURING="$during" xvfb-run -a -s "-screen 0 1024x768x24" bash "$inner"
 rm -f "$inner"
 echo "wrote $out"

@@ -18,7 +18,7 @@ dpkg-deb -I "$package"
 
 # What the program needs at run time, and nothing of the build or the tests.
 depends=$(dpkg-deb -f "$package" Depends)
-for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-ibase firebird3.0-server-core; do
+for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-ibase firebird3.0-server-core qt6-translations-l10n; do
   grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends does not name $needed: $depends"
 done
 for unwanted in '-dev( |,|$)' 'cmake' 'ninja' 'gtest' 'clang' 'xvfb' 'imagemagick' 'hyperfine' \

@@ -1,10 +1,13 @@
 // talloraxml: the window without arguments, the command line with them.
 #include "app/cli/CommandLine.h"
+#include "app/db/EndOnSignal.h"
 #include "app/gui/MainWindow.h"
+#include "app/gui/WidgetDialogs.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QMetaObject>
 #include <cstdio>
 #include <cstdlib>
 #ifdef __GLIBC__
@@ -13,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    tallora::CatchEndSignals();
 #ifdef __GLIBC__
     // Every file of a tally needs a few buffers of tens of kilobytes that are freed again
     // before the next file: keep the freed memory instead of handing it back to the
@@ -23,7 +27,12 @@ int main(int argc, char** argv)
 #endif
     if (argc > 1) {
         QCoreApplication application(argc, argv);
-        return tallora::RunCommandLine(QCoreApplication::arguments().mid(1));
+        // On the command line a signal ends the program at once (connections closed, the
+        // Firebird client shut down first).
+        tallora::EndOnSignal(nullptr);
+        const int status = tallora::RunCommandLine(QCoreApplication::arguments().mid(1));
+        tallora::FinishProgram();
+        return status;
     }
     const bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
                             std::getenv("QT_QPA_PLATFORM") != nullptr;
@@ -35,10 +44,22 @@ int main(int argc, char** argv)
         return tallora::ExitUsage;
     }
     QApplication application(argc, argv);
+    tallora::LoadQtTranslations();
     // The menu entry and the icon that the installed program comes with (hicolor theme).
     QGuiApplication::setDesktopFileName(QStringLiteral("talloraxml"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("talloraxml")));
     tallora::TFTalloraXML window;
+    // A signal closes the window as the user would (a run stops at its next file), then
+    // the program ends; see EndOnSignal for a window that cannot close in time.
+    tallora::EndOnSignal([&window](int) {
+        QMetaObject::invokeMethod(&window, [&window] {
+            window.close();
+            if (!window.Running())
+                QCoreApplication::quit();
+        }, Qt::QueuedConnection);
+    });
     window.show();
-    return application.exec();
+    const int status = application.exec();
+    tallora::FinishProgram();
+    return tallora::EndingSignal() != 0 ? 128 + tallora::EndingSignal() : status;
 }

@@ -571,32 +571,42 @@ TValorCampo ConverterConteudo(TpcnTipoCampo Tipo, TextoView TAG, TextoView conte
     if (conteudo.empty())
         return TValorCampo::DeData(0);
     TDateTime valor = 0;
-    switch (Tipo) {
-    case tcDat:
-        valor = Data(conteudo, {1, 4}, {6, 2}, {9, 2});
-        break;
-    case tcDatHor:
-        valor = Data(conteudo, {1, 4}, {6, 2}, {9, 2});
-        valor += Hora(conteudo, {12, 2}, {15, 2}, {18, 2});
-        break;
-    case tcHor:
-        valor = Hora(conteudo, {1, 2}, {4, 2}, {7, 2});
-        break;
-    case tcDatCFe:
-        valor = Data(conteudo, {1, 4}, {5, 2}, {7, 2});
-        break;
-    case tcHorCFe:
-        valor = Hora(conteudo, {1, 2}, {3, 2}, {5, 2});
-        break;
-    case tcDatVcto:
-        valor = Data(conteudo, {7, 4}, {4, 2}, {1, 2});
-        break;
-    case tcDatHorCFe:
-        valor = Data(conteudo, {1, 4}, {5, 2}, {7, 2});
-        valor += Hora(conteudo, {9, 2}, {11, 2}, {13, 2});
-        break;
-    default:
-        break;
+    try {
+        switch (Tipo) {
+        case tcDat:
+            valor = Data(conteudo, {1, 4}, {6, 2}, {9, 2});
+            break;
+        case tcDatHor:
+            valor = Data(conteudo, {1, 4}, {6, 2}, {9, 2});
+            valor += Hora(conteudo, {12, 2}, {15, 2}, {18, 2});
+            break;
+        case tcHor:
+            valor = Hora(conteudo, {1, 2}, {4, 2}, {7, 2});
+            break;
+        case tcDatCFe:
+            valor = Data(conteudo, {1, 4}, {5, 2}, {7, 2});
+            break;
+        case tcHorCFe:
+            valor = Hora(conteudo, {1, 2}, {3, 2}, {5, 2});
+            break;
+        case tcDatVcto:
+            valor = Data(conteudo, {7, 4}, {4, 2}, {1, 2});
+            break;
+        case tcDatHorCFe:
+            valor = Data(conteudo, {1, 4}, {5, 2}, {7, 2});
+            valor += Hora(conteudo, {9, 2}, {11, 2}, {13, 2});
+            break;
+        default:
+            break;
+        }
+    } catch (const EConvertError&) {
+        // The piece that failed says little: name the field and show its whole content.
+        const bool hora = Tipo == tcHor || Tipo == tcHorCFe;
+        std::string mostrado = ParaUtf8(conteudo.substr(0, 40));
+        if (conteudo.size() > 40)
+            mostrado += "\xE2\x80\xA6";
+        throw EConvertError(ParaUtf8(Aparar(TAG)) + ": '" + mostrado +
+                            (hora ? "' n\xC3\xA3o \xC3\xA9 uma hora v\xC3\xA1lida" : "' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida"));
     }
     return TValorCampo::DeData(valor);
 }

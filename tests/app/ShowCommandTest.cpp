@@ -370,7 +370,7 @@ TEST(ShowCommand, AFailingDocumentPrintsWhatWasRead)
 {
     const Execucao r = Mostrar({Fixture("data-invalida.xml")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.erro, "Invalid argument to date encode.\n");
+    EXPECT_EQ(r.erro, "dhEmi: '2019-02-30T10:00:00-03:00' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida.\n");
     const Plano plano = Achatar(r.saida);
     ASSERT_EQ(plano.falha, "") << r.saida;
     // The loading stopped at the second document: the third is not in the set. The

@@ -1,4 +1,6 @@
 // Test runner for the Qt side: one QApplication on the offscreen platform.
+#include "app/db/EndOnSignal.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -16,5 +18,8 @@ int main(int argc, char** argv)
     // program's JSON with the C library's number rules, which must keep the point.
     std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // As the program does: the Firebird client's threads stopped before exit.
+    tallora::FinishProgram();
+    return status;
 }

@@ -182,13 +182,13 @@ TEST(LerIde, MalformedDatesStopTheRead)
         const char* falha;
         TpcnTipoNFe tpNF; // read after the dates of emission and exit, before dhCont
     } casos[] = {
-        {u"4.00", u"<dhEmi>2019-02-30T10:00:00-03:00</dhEmi>", "Invalid argument to date encode", tnEntrada},
-        {u"4.00", u"<dhEmi>2019-05-10</dhEmi>", "'' is not a valid integer value", tnEntrada},
-        {u"4.00", u"<dhSaiEnt>2019-05-10T25:00:00</dhSaiEnt>", "Invalid argument to time encode", tnEntrada},
-        {u"4.00", u"<dhCont>x</dhCont>", "'x' is not a valid integer value", tnSaida},
-        {u"2.00", u"<dEmi>2012-13-01</dEmi>", "Invalid argument to date encode", tnEntrada},
-        {u"2.00", u"<hSaiEnt>8:15</hSaiEnt>", "'8:' is not a valid integer value", tnEntrada},
-        {u"2.00", u"<dhCont>2012-03-01T08:60:00</dhCont>", "Invalid argument to time encode", tnSaida},
+        {u"4.00", u"<dhEmi>2019-02-30T10:00:00-03:00</dhEmi>", "dhEmi: '2019-02-30T10:00:00-03:00' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida", tnEntrada},
+        {u"4.00", u"<dhEmi>2019-05-10</dhEmi>", "dhEmi: '2019-05-10' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida", tnEntrada},
+        {u"4.00", u"<dhSaiEnt>2019-05-10T25:00:00</dhSaiEnt>", "dhSaiEnt: '2019-05-10T25:00:00' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida", tnEntrada},
+        {u"4.00", u"<dhCont>x</dhCont>", "dhCont: 'x' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida", tnSaida},
+        {u"2.00", u"<dEmi>2012-13-01</dEmi>", "dEmi: '2012-13-01' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida", tnEntrada},
+        {u"2.00", u"<hSaiEnt>8:15</hSaiEnt>", "hSaiEnt: '8:15' n\xC3\xA3o \xC3\xA9 uma hora v\xC3\xA1lida", tnEntrada},
+        {u"2.00", u"<dhCont>2012-03-01T08:60:00</dhCont>", "dhCont: '2012-03-01T08:60:00' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida", tnSaida},
         // The tags of the other generation are not read, so they cannot fail.
         {u"4.00", u"<dEmi>2012-02-30</dEmi><hSaiEnt>99</hSaiEnt>", "", tnSaida},
         {u"2.00", u"<dhEmi>ontem</dhEmi><dhSaiEnt>2012-02-30T00:00:00</dhSaiEnt>", "", tnSaida},
@@ -345,11 +345,11 @@ TEST(GarbledDocuments, ReadOrFailWithAMessage)
         {"tags-sem-fechamento.xml", 1, ""},
         {"inteiros-enormes.xml", 1, ""},
         {"valor-enorme.xml", 1, "Floating point overflow"},
-        {"data-mes-13.xml", 1, "Invalid argument to date encode"},
-        {"data-sem-hora.xml", 1, "'' is not a valid integer value"},
-        {"hora-invalida.xml", 1, "Invalid argument to time encode"},
-        {"data-com-letras.xml", 1, "'ab/c' is not a valid integer value"},
-        {"data-cortada.xml", 1, "'' is not a valid integer value"},
+        {"data-mes-13.xml", 1, "dhEmi: '2019-13-01T10:00:00-03:00' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida"},
+        {"data-sem-hora.xml", 1, "dhEmi: '2019-05-10' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida"},
+        {"hora-invalida.xml", 1, "hSaiEnt: '24:00:00' n\xC3\xA3o \xC3\xA9 uma hora v\xC3\xA1lida"},
+        {"data-com-letras.xml", 1, "dPag: 'ab/cd/efgh' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida"},
+        {"data-cortada.xml", 1, "dhCont: '2019-0' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida"},
         {"hex-invalido.xml", 1, "'$ZZ' is not a valid integer value"},
         {"hex-sem-ponto-e-virgula.xml", 1, ""},
         {"hex-no-atributo.xml", 1, "'$Q1' is not a valid integer value"},
@@ -370,8 +370,8 @@ TEST(GarbledDocuments, ReadOrFailWithAMessage)
         {"listas-sem-fechamento.xml", 1, ""},
         {"cmunfg-invalido.xml", 1, "'35O3' is not a valid integer value"},
         {"fordia-sem-dia.xml", 1, "'' is not a valid integer value"},
-        {"vencimento-invalido.xml", 1, "Invalid argument to date encode"},
-        {"recebimento-invalido.xml", 1, "Invalid argument to time encode"},
+        {"vencimento-invalido.xml", 1, "dVenc: '2024-02-30' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida"},
+        {"recebimento-invalido.xml", 1, "dhRecbto: '2024-03-14T25:61:00-03:00' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida"},
     };
     const std::filesystem::path pasta = std::filesystem::path(TALLORA_TEST_DATA) / "garbled";
     std::set<std::string> listados;

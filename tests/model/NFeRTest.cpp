@@ -108,7 +108,7 @@ TEST(LerTotal, FailuresStopTheRead)
               "Floating point overflow");
     EXPECT_EQ(Ler(nfe, DocumentoComAtributos(u"versao=\"4.00\" " + kId,
                                  u"<total><ISSQNtot><dCompet>2019-02-30</dCompet></ISSQNtot></total>")),
-              "Invalid argument to date encode");
+              "dCompet: '2019-02-30' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida");
 }
 
 TEST(LerXml, GroupsAfterTheItemsSeeTextThatPassedThroughTheAnsiCodePage)

@@ -63,10 +63,10 @@ TEST(LerCobr, AMalformedDueDateStopsTheDocument)
         Texto dVenc;
         std::string erro;
     } casos[] = {
-        {u"2018-02-30", "Invalid argument to date encode"},
-        {u"2018-13-01", "Invalid argument to date encode"},
-        {u"15/03/2018", "'15/0' is not a valid integer value"},
-        {u"2018-3-15", "'3-' is not a valid integer value"},
+        {u"2018-02-30", "dVenc: '2018-02-30' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida"},
+        {u"2018-13-01", "dVenc: '2018-13-01' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida"},
+        {u"15/03/2018", "dVenc: '15/03/2018' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida"},
+        {u"2018-3-15", "dVenc: '2018-3-15' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida"},
     };
     for (const auto& c : casos) {
         TNFe nfe;

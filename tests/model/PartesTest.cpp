@@ -223,8 +223,8 @@ TEST(LerAvulsa, ReadsTheStandAloneIssue)
         {u"<vDAR>1.234,56</vDAR>", "", 0},
         {u"<vDAR> 10.5 </vDAR>", "", 105000},
         {u"<vDAR>1e300</vDAR>", "Floating point overflow", 0},
-        {u"<dPag>2013-02-29</dPag>", "Invalid argument to date encode", 0},
-        {u"<dEmi>10/05/2019</dEmi>", "'10/0' is not a valid integer value", 0},
+        {u"<dPag>2013-02-29</dPag>", "dPag: '2013-02-29' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida", 0},
+        {u"<dEmi>10/05/2019</dEmi>", "dEmi: '10/05/2019' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida", 0},
     };
     for (const auto& c : casos) {
         TNFe n;

@@ -89,9 +89,9 @@ TEST(LerProtocolo, AMalformedReceiptTimeStopsTheDocument)
         Texto data;
         std::string erro;
     } casos[] = {
-        {u"2018-02-30T10:20:30", "Invalid argument to date encode"},
-        {u"2018-03-15T25:00:00", "Invalid argument to time encode"},
-        {u"15/03/2018 10:20", "'15/0' is not a valid integer value"},
+        {u"2018-02-30T10:20:30", "dhRecbto: '2018-02-30T10:20:30' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida"},
+        {u"2018-03-15T25:00:00", "dhRecbto: '2018-03-15T25:00:00' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida"},
+        {u"15/03/2018 10:20", "dhRecbto: '15/03/2018 10:20' n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida"},
     };
     for (const auto& c : casos) {
         TNFe nfe;

@@ -1,4 +1,5 @@
 #include "app/db/DatabaseComparison.h"
+#include "app/db/EndOnSignal.h"
 
 #include "app/db/DatabaseFailure.h"
 #include "app/engine/AmountFormat.h"
@@ -221,6 +222,9 @@ bool DatabaseComparison::Open(const QString& firebirdName, const DatabaseSetting
     ADConnectionXML.setPassword(settings.Password());
 
     const bool opened = ADConnectionXML.open();
+    // Loading the Firebird client put its own handlers on SIGTERM and SIGINT, which end
+    // connections but not the program: the program's own handlers take them back.
+    ReclaimEndSignals();
     // The open connection no longer needs the password; nobody can read it back.
     ADConnectionXML.setPassword(QString());
     if (opened && ADConnectionXML.isOpen())
@@ -284,6 +288,8 @@ void DatabaseComparison::Compare(const TextPane& memo1, TextPane& memo2)
     const auto fail = [this](const QSqlError& error) { RollBackAndThrow(*ADQVazio, ADConnectionXML, error); };
 
     bool prepared = false;
+    linesCompared_ = 0;
+    differences_ = 0;
     const int count = memo1.LineCount();
     for (int i = 0; i < count; ++i) {
         const QString line = memo1.Line(i);
@@ -305,8 +311,11 @@ void DatabaseComparison::Compare(const TextPane& memo1, TextPane& memo2)
         else if (ADQVazio->lastError().isValid())
             fail(ADQVazio->lastError());  // Firebird's conversion errors arrive with the fetch
 
-        if (recorded != Piece(line, 80, 20))
+        ++linesCompared_;
+        if (recorded != Piece(line, 80, 20)) {
             memo2.AppendLine(kDifferentValue + number);
+            ++differences_;
+        }
     }
     ADQVazio->finish();
     ADConnectionXML.commit();

@@ -54,6 +54,11 @@ public:
     // throws tallora::Exception before any connection is made.
     Outcome Run(const TextPane& memo1, TextPane& memo2, const QString& databasePath, UserDialogs& dialogs);
 
+    // What the last comparison that ran did: the lines of memo1 it looked up and the
+    // "Valor diferente" lines it appended.
+    int LinesCompared() const { return linesCompared_; }
+    int Differences() const { return differences_; }
+
     // True while a comparison's connection is open (never after Run returns).
     bool IsConnected() const;
 
@@ -99,6 +104,8 @@ private:
     QLocale locale_;
     QString connectionName_;
     QString failureReason_;  // why the last connection failed
+    int linesCompared_ = 0;
+    int differences_ = 0;
     QSqlError lastError_;
     ColonFreeName colonFreeName_;  // the link of a local path with a colon, while connected
     QSqlDatabase ADConnectionXML;          // the connection

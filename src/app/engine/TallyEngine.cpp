@@ -34,7 +34,10 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
     FolderSearch search(folder);
     nfe_.NotasFiscais().Clear();
     OrderedLoads<Currency> loads(nfe_, search, [](const TNFe& nfe) { return nfe.Total.ICMSTot.vNF; });
+    int files = 0;
     while (auto loaded = loads.Next()) {
+        if (OnFile)
+            OnFile(totals, ++files);
         dialogs.ProcessEvents();
         // A failure names the file it happened in, also one for want of memory.
         const auto failure = [&](const char* message) {

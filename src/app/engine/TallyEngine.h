@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tallora {
 
 class TTalloraNFe;
@@ -55,6 +57,11 @@ public:
     QString ListingLine(const QString& fileName, double amount) const;
 
     const QLocale& Locale() const { return locale_; }
+
+    // Called for every file the run takes, before its pass of the message loop, with the
+    // results so far and the number of files taken (this one included). The window shows
+    // the run's progress from it; an exception it throws ends the run, as a failure does.
+    std::function<void(const TallyTotals& sofar, int files)> OnFile;
 
     // The names of the files of the last run that held no invoice document (events, other
     // XML, a file cut short), in the order they were read; also after a failure.

@@ -15,7 +15,7 @@ namespace tallora {
 
 FolderPicker::FolderPicker(const QString& start, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Select Directory"));
+    setWindowTitle(Title());
     setObjectName(QStringLiteral("SelectDirectory"));
     resize(420, 380);
 
@@ -57,17 +57,9 @@ FolderPicker::FolderPicker(const QString& start, QWidget* parent) : QDialog(pare
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { path_->setText(model_->filePath(current)); });
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
-                                         this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &FolderPicker::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &FolderPicker::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
-        QMessageBox::information(this, windowTitle(),
-                                 QStringLiteral("Choose the folder that holds the invoice XML files, or type "
-                                                "its path. A folder that does not exist yet is created after "
-                                                "you confirm. (Help context %1)")
-                                     .arg(HelpContext));
-    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tree_);
@@ -93,11 +85,11 @@ void FolderPicker::accept()
     if (info.exists() && !info.isDir())
         return;
     if (!info.exists()) {
-        if (QMessageBox::question(this, QStringLiteral("Confirm"), CreatePrompt(),
+        if (QMessageBox::question(this, QStringLiteral("Confirmar"), CreatePrompt(),
                                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
         if (!QDir().mkpath(folder)) {
-            QMessageBox::warning(this, windowTitle(), QStringLiteral("Unable to create directory %1.").arg(folder));
+            QMessageBox::warning(this, windowTitle(), QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(folder)));
             return;
         }
     }

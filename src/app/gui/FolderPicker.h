@@ -1,7 +1,7 @@
 #pragma once
-// The folder picker: a tree of folders and a path field, titled "Select Directory".
+// The folder picker: a tree of folders and a path field, titled "Selecionar pasta".
 // Confirming a folder that does not exist asks whether to create it, and creates it
-// when the user agrees; a Help button explains the dialog.
+// when the user agrees.
 #include <QDialog>
 
 #include <functional>
@@ -18,9 +18,8 @@ public:
     FolderPicker(const QString& start, QWidget* parent = nullptr);
     QString SelectedFolder() const;
 
-    // The help context of the dialog, shown by its Help button.
-    static constexpr int HelpContext = 1000;
-    static QString CreatePrompt() { return QStringLiteral("The specified directory does not exist. Create it?"); }
+    static QString Title() { return QStringLiteral("Selecionar pasta"); }
+    static QString CreatePrompt() { return QStringLiteral("A pasta indicada não existe. Deseja criá-la?"); }
 
 public slots:
     void accept() override;

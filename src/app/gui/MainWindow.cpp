@@ -3,26 +3,62 @@
 #include "app/gui/PlainTextPane.h"
 #include "app/gui/WidgetDialogs.h"
 #include "app/db/DatabaseComparison.h"
+#include "app/engine/AmountFormat.h"
+#include "app/engine/FolderSearch.h"
 #include "nfe/TalloraNFe.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace tallora {
+
+const QSize TFTalloraXML::kDesignedSize(594, 512);
+const QString TFTalloraXML::kCancelCaption = QStringLiteral("Cancelar");
+const QString TFTalloraXML::kCancelled = QStringLiteral("A contagem foi cancelada.");
+const QSize TFTalloraXML::kMinimumSize(460, 330);
 
 namespace {
 
 // Before the file's path in the error box of a failed tally.
 const QString kFailedFile = QStringLiteral("Arquivo: ");
+
+// How often the panes, the labels and the progress are brought up to date during a run:
+// often enough to look live, seldom enough that drawing costs little beside the reading.
+constexpr int kRefreshMilliseconds = 150;
+
+// Raised at a file's turn when the user has asked the run to stop.
+struct RunCancelled {};
+
+// The number of files a run of the folder will take, for its progress.
+int CountFiles(const QString& folder)
+{
+    int count = 0;
+    try {
+        FolderSearch search(folder);
+        while (search.Next())
+            ++count;
+    } catch (const std::exception&) {
+        // The run meets the same failure and reports it.
+    }
+    return count;
+}
 
 template <class W>
 W* Place(QWidget* parent, const char* name, int left, int top, int width, int height)
@@ -47,7 +83,9 @@ QPlainTextEdit* PlaceMemo(QWidget* parent, const char* name, int left, int top, 
     auto* memo = Place<QPlainTextEdit>(parent, name, left, top, 369, 297);
     memo->setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab moves on to the next control; it never types a tab into the pane.
+    memo->setTabChangesFocus(true);
     return memo;
 }
 
@@ -71,12 +109,14 @@ QFont WindowFont()
 } // namespace
 
 TFTalloraXML::TFTalloraXML(UserDialogs* dialogs, FileDialogs* fileDialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FTalloraXML"));
     setWindowTitle(QStringLiteral("Tallora XML"));
-    setFixedSize(594, 512);
+    // The window opens at its designed size and can be made larger or somewhat smaller;
+    // resizeEvent stretches the fields and the panes with it.
+    resize(kDesignedSize);
+    setMinimumSize(kMinimumSize);
     setFont(WindowFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -92,6 +132,8 @@ TFTalloraXML::TFTalloraXML(UserDialogs* dialogs, FileDialogs* fileDialogs, QWidg
     dialogs_ = dialogs;
     fileDialogs_ = fileDialogs;
 
+    LblCaminho = PlaceLabel(this, "LblCaminho", 24, 24, QStringLiteral("Pasta das notas"));
+    LblBase = PlaceLabel(this, "LblBase", 24, 64, QStringLiteral("Banco de dados"));
     EdtCaminho = Place<QLineEdit>(this, "EdtCaminho", 24, 40, 489, 21);
     BtnCaminho = Place<QPushButton>(this, "BtnCaminho", 536, 38, 33, 25);
     BtnCaminho->setText(QStringLiteral("..."));
@@ -100,6 +142,10 @@ TFTalloraXML::TFTalloraXML(UserDialogs* dialogs, FileDialogs* fileDialogs, QWidg
     BtnBase->setText(QStringLiteral("..."));
     BtnTallora = Place<QPushButton>(this, "BtnTallora", 24, 113, 86, 25);
     BtnTallora->setText(QStringLiteral("Tallora"));
+    PrgArquivos = Place<QProgressBar>(this, "PrgArquivos", 120, 113, 393, 25);
+    PrgArquivos->setFormat(QStringLiteral("%v de %m arquivos"));
+    PrgArquivos->setTextVisible(true);
+    PrgArquivos->hide();
     Memo1 = PlaceMemo(this, "Memo1", 24, 144, false);
     Memo2 = PlaceMemo(this, "Memo2", 408, 144, true);
     Memo2->resize(161, 297);
@@ -110,15 +156,20 @@ TFTalloraXML::TFTalloraXML(UserDialogs* dialogs, FileDialogs* fileDialogs, QWidg
     LblDuplicados = PlaceLabel(this, "LblDuplicados", 206, 464, QString());
     LblValor = PlaceLabel(this, "LblValor", 152, 482, QString());
 
-    // Tab order: folder, its button, the tally button, the listing, database field,
-    // its button, the duplicates pane.
-    QWidget* order[] = {EdtCaminho, BtnCaminho, BtnTallora, Memo1, EdtBase, BtnBase, Memo2};
+    LblCaminho->setBuddy(EdtCaminho);
+    LblBase->setBuddy(EdtBase);
+
+    // Tab order: the fields and their buttons from the top, the tally button, the panes.
+    QWidget* order[] = {EdtCaminho, BtnCaminho, EdtBase, BtnBase, BtnTallora, Memo1, Memo2};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
     connect(BtnCaminho, &QPushButton::clicked, this, &TFTalloraXML::BtnCaminhoClick);
     connect(BtnBase, &QPushButton::clicked, this, &TFTalloraXML::BtnBaseClick);
     connect(BtnTallora, &QPushButton::clicked, this, &TFTalloraXML::BtnTalloraClick);
+    // Enter in either field starts the run, as the tally button does.
+    connect(EdtCaminho, &QLineEdit::returnPressed, this, &TFTalloraXML::FieldEnter);
+    connect(EdtBase, &QLineEdit::returnPressed, this, &TFTalloraXML::FieldEnter);
 
     memo1Pane_ = new PlainTextPane(Memo1);
     memo2Pane_ = new PlainTextPane(Memo2);
@@ -131,6 +182,30 @@ TFTalloraXML::TFTalloraXML(UserDialogs* dialogs, FileDialogs* fileDialogs, QWidg
 }
 
 TFTalloraXML::~TFTalloraXML() = default;
+
+void TFTalloraXML::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The controls keep their designed places at the designed size. Wider: the fields
+    // stretch, their buttons stay at the right edge, the panes share the width as they
+    // do at the start. Taller: the panes grow and the labels stay below them.
+    const int dx = width() - kDesignedSize.width();
+    const int dy = height() - kDesignedSize.height();
+    EdtCaminho->setGeometry(24, 40, 489 + dx, 21);
+    BtnCaminho->setGeometry(536 + dx, 38, 33, 25);
+    EdtBase->setGeometry(24, 80, 489 + dx, 21);
+    BtnBase->setGeometry(536 + dx, 78, 33, 25);
+    PrgArquivos->setGeometry(120, 113, 393 + dx, 25);
+    const int leftGrowth = dx * 369 / (369 + 161);
+    Memo1->setGeometry(24, 144, 369 + leftGrowth, 297 + dy);
+    Memo2->setGeometry(408 + leftGrowth, 144, 161 + dx - leftGrowth, 297 + dy);
+    Label1->move(24, 447 + dy);
+    Label3->move(24, 464 + dy);
+    Label2->move(24, 482 + dy);
+    LblQtde->move(152, 447 + dy);
+    LblDuplicados->move(206, 464 + dy);
+    LblValor->move(152, 482 + dy);
+}
 
 void TFTalloraXML::Path(QLineEdit* Sender)
 {
@@ -158,18 +233,184 @@ void TFTalloraXML::Show(const QString& count, const QString& duplicates, const Q
     LblValor->adjustSize();
 }
 
+namespace {
+
+// Why the folder field names no folder the run can search; empty when it can.
+QString FolderProblem(const QString& folder)
+{
+    if (folder.isEmpty())  // the root folder is searched
+        return {};
+    const QFileInfo info(folder);
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!info.exists())
+        return QStringLiteral("A pasta %1 não existe.").arg(shown);
+    if (!info.isDir())
+        return QStringLiteral("%1 não é uma pasta.").arg(shown);
+    if (!info.isReadable() || !info.isExecutable() || !QDir(folder).isReadable())
+        return QStringLiteral("A pasta %1 não pode ser lida.").arg(shown);
+    return {};
+}
+
+// Why a comparison found no database to connect to.
+QString MissingDatabaseReason(const QString& database)
+{
+    if (database.trimmed().isEmpty())
+        return QStringLiteral("O campo Banco de dados está vazio: escolha o arquivo do banco de dados.");
+    const QString shown = QDir::toNativeSeparators(database);
+    if (QFileInfo(database).isDir())
+        return QStringLiteral("%1 é uma pasta, não um arquivo de banco de dados.").arg(shown);
+    return QStringLiteral("O arquivo %1 não existe.").arg(shown);
+}
+
+// The closing message of a comparison that ran.
+QString ComparisonSummary(int lines, int differences)
+{
+    return QStringLiteral("Comparação concluída: %1 %2 comparada%3, %4 %5.")
+        .arg(lines)
+        .arg(lines == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"))
+        .arg(lines == 1 ? QString() : QStringLiteral("s"))
+        .arg(differences)
+        .arg(differences == 1 ? QStringLiteral("diferença") : QStringLiteral("diferenças"));
+}
+
+} // namespace
+
+void TFTalloraXML::FieldEnter()
+{
+    if (!running_)
+        Run();
+}
+
 void TFTalloraXML::BtnTalloraClick()
 {
+    // One run at a time: a click during a run (it arrives in the run's pass of the
+    // message loop) asks it to stop at the next file.
+    if (running_) {
+        cancelRequested_ = true;
+        return;
+    }
+    Run();
+}
+
+void TFTalloraXML::closeEvent(QCloseEvent* event)
+{
+    if (running_) {
+        cancelRequested_ = true;
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TFTalloraXML::FlushPanes()
+{
+    memo1Pane_->Flush();
+    memo2Pane_->Flush();
+}
+
+void TFTalloraXML::ShowProgress(const TallyTotals& sofar, int files, int fileCount)
+{
+    FlushPanes();
+    Show(QString::number(sofar.documents), QString::number(sofar.duplicates),
+         FormatTotal(sofar.total, engine_->Locale()));
+    PrgArquivos->setMaximum(std::max(fileCount, files));
+    PrgArquivos->setValue(files);
+}
+
+void TFTalloraXML::Run()
+{
+    // A folder that cannot be searched is named in an error box; the run does not start.
+    const QString folder = EdtCaminho->text();
+    const QString folderProblem = FolderProblem(folder);
+    if (!folderProblem.isEmpty()) {
+        dialogs_->ShowError(folderProblem, QCoreApplication::applicationName(), QString());
+        return;
+    }
+
+    running_ = true;
+    cancelRequested_ = false;
+    BtnTallora->setText(kCancelCaption);
+    struct EndOfRun {
+        TFTalloraXML& window;
+        ~EndOfRun()
+        {
+            window.FlushPanes();
+            window.PrgArquivos->hide();
+            window.BtnTallora->setText(QStringLiteral("Tallora"));
+            window.BtnTallora->setEnabled(true);
+            window.running_ = false;
+            window.engine_->OnFile = nullptr;
+            if (window.closeRequested_) {
+                window.closeRequested_ = false;
+                QTimer::singleShot(0, &window, &QWidget::close);
+            }
+        }
+    } endOfRun{*this};
+
+    const int fileCount = CountFiles(folder);
+    PrgArquivos->setRange(0, std::max(fileCount, 1));
+    PrgArquivos->setValue(0);
+    PrgArquivos->show();
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    TallyTotals atCancel;
+    int filesRead = 0;
+    engine_->OnFile = [&](const TallyTotals& sofar, int files) {
+        filesRead = files - 1;
+        if (cancelRequested_) {
+            atCancel = sofar;
+            throw RunCancelled();
+        }
+        if (sinceShown.elapsed() >= kRefreshMilliseconds) {
+            ShowProgress(sofar, filesRead, fileCount);
+            sinceShown.restart();
+        }
+    };
+
     // The tally, then the comparison with the sales database; a failure of either is
     // shown in the error box, and what the panes received stays.
     try {
-        engine_->Run(EdtCaminho->text(), *memo1Pane_, *memo2Pane_, *this, *dialogs_);
-        comparison_->Run(*memo1Pane_, *memo2Pane_, EdtBase->text(), *dialogs_);
+        try {
+            engine_->Run(folder, *memo1Pane_, *memo2Pane_, *this, *dialogs_);
+        } catch (const RunCancelled&) {
+            // The lines listed so far stay; the labels show what they add up to.
+            ShowProgress(atCancel, filesRead, fileCount);
+            FlushPanes();
+            dialogs_->Inform(kCancelled, DatabaseComparison::kCaption,
+                             QStringLiteral("%1 de %2 arquivos lidos.").arg(filesRead).arg(fileCount));
+            return;
+        } catch (...) {
+            Show(QStringLiteral("0"), QStringLiteral("0"), FormatTotal(0.0, engine_->Locale()));
+            throw;
+        }
+        FlushPanes();
+        PrgArquivos->hide();
+        // The comparison cannot be stopped half way: the button waits for it.
+        BtnTallora->setText(QStringLiteral("Tallora"));
+        BtnTallora->setEnabled(false);
+        const QString database = EdtBase->text();
+        switch (comparison_->Run(*memo1Pane_, *memo2Pane_, database, *dialogs_)) {
+        case DatabaseComparison::Outcome::NoDatabase:
+            dialogs_->Inform(DatabaseComparison::kConnectionFailed, DatabaseComparison::kCaption,
+                             MissingDatabaseReason(database));
+            break;
+        case DatabaseComparison::Outcome::Compared:
+            FlushPanes();
+            dialogs_->Inform(ComparisonSummary(comparison_->LinesCompared(), comparison_->Differences()),
+                             DatabaseComparison::kCaption, QString());
+            break;
+        case DatabaseComparison::Outcome::Declined:
+        case DatabaseComparison::Outcome::ConnectionFailed:
+            break;
+        }
     } catch (const TallyFailure& failure) {
+        FlushPanes();
         // The system's message as the box's text; the file it happened in below it.
         dialogs_->ShowError(ErrorBoxText(failure), QCoreApplication::applicationName(),
                             kFailedFile + QDir::toNativeSeparators(failure.File()));
     } catch (const std::exception& failure) {
+        FlushPanes();
         dialogs_->ShowError(ErrorBoxText(failure), QCoreApplication::applicationName(), QString());
     }
 }

@@ -12,6 +12,7 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace tallora {
@@ -53,14 +54,42 @@ public:
     QLabel* LblQtde;
     QLabel* LblDuplicados;
     QLabel* LblValor;
+    QLabel* LblCaminho;  // "Pasta das notas", above the folder field
+    QLabel* LblBase;     // "Banco de dados", above the database field
+    QProgressBar* PrgArquivos;  // "N de M arquivos" while a run goes on
+
+    // While a run goes on: true; the tally button then cancels it.
+    bool Running() const { return running_; }
+    // The caption of the tally button while a run goes on.
+    static const QString kCancelCaption;
+    static const QString kCancelled;
+
+    // The window's size when it opens; it can be resized down to the minimum.
+    static const QSize kDesignedSize;
+    static const QSize kMinimumSize;
 
 public slots:
     void BtnCaminhoClick();
     void BtnBaseClick();
+    // The tally button: starts a run, or asks the run that goes on to stop.
     void BtnTalloraClick();
+    // Enter in a field: starts a run unless one goes on.
+    void FieldEnter();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // Closing while a run goes on stops the run first and closes when it has ended.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Show(const QString& count, const QString& duplicates, const QString& total) override;
+    void Run();
+    void ShowProgress(const TallyTotals& sofar, int files, int fileCount);
+    void FlushPanes();
+
+    bool running_ = false;
+    bool cancelRequested_ = false;
+    bool closeRequested_ = false;
 
     std::unique_ptr<UserDialogs> ownDialogs_;
     std::unique_ptr<FileDialogs> ownFileDialogs_;

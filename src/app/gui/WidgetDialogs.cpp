@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 
 namespace tallora {
@@ -43,6 +46,23 @@ void WidgetDialogs::BeginWait() { QApplication::setOverrideCursor(Qt::WaitCursor
 
 void WidgetDialogs::EndWait() { QApplication::restoreOverrideCursor(); }
 
+bool LoadQtTranslations()
+{
+    // Every text of the program is Portuguese, so Qt's are too, whatever the system's language.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+QString WidgetFileDialogs::DatabaseFileFilter()
+{
+    return QStringLiteral("Banco de dados Firebird (*.fdb *.FDB);;Todos os arquivos (*)");
+}
+
 std::optional<QString> WidgetFileDialogs::ChooseFolder(QWidget* parent, const QString& start)
 {
     FolderPicker picker(start, parent);
@@ -53,7 +73,8 @@ std::optional<QString> WidgetFileDialogs::ChooseFolder(QWidget* parent, const QS
 
 std::optional<QString> WidgetFileDialogs::ChooseFile(QWidget* parent)
 {
-    const QString file = QFileDialog::getOpenFileName(parent);
+    const QString file = QFileDialog::getOpenFileName(parent, QStringLiteral("Banco de dados"), QString(),
+                                                      DatabaseFileFilter());
     if (file.isEmpty())
         return std::nullopt;
     return file;

@@ -22,10 +22,17 @@ private:
     QPointer<QWidget> parent_;
 };
 
+// Loads Qt's own Brazilian Portuguese translations (buttons of the message boxes, the file
+// dialog) from Qt's translations folder into the application. False when they are not
+// installed; the dialogs then speak English.
+bool LoadQtTranslations();
+
 class WidgetFileDialogs : public FileDialogs {
 public:
     std::optional<QString> ChooseFolder(QWidget* parent, const QString& start) override;
     std::optional<QString> ChooseFile(QWidget* parent) override;
+    // The file dialog's filter: Firebird database files first, every file second.
+    static QString DatabaseFileFilter();
 };
 
 } // namespace tallora

@@ -1,0 +1,40 @@
+#pragma once
+// Ending the program when the system asks (SIGTERM, SIGINT) and at its normal end, so that
+// the Firebird client never outlives the program's own shutdown.
+//
+// The Firebird client keeps threads of its own and shuts them down from exit(); a
+// signal that arrives while a comparison is connected must neither be swallowed by the
+// client's handlers nor end the process while those threads run. So the program takes
+// both signals itself: the handler only writes the signal's number to a pipe; a watcher
+// thread reads it and asks the program to end (the window closes, which stops a run at
+// its next file). When the program has not ended within a grace period (a comparison
+// waiting on the database, the command line in the middle of its work), the watcher
+// closes every Firebird connection, shuts the client down and ends the process itself
+// with status 128 + the signal's number.
+#include <functional>
+
+namespace tallora {
+
+// Installs the handlers: from here on a signal is kept until the watcher reads it. The
+// program calls it first thing, so that no signal finds the default action.
+void CatchEndSignals();
+
+// Puts the program's handlers back after a library has put its own (the Firebird client
+// does when it is loaded); does nothing when CatchEndSignals was not called.
+void ReclaimEndSignals();
+
+// Starts the watcher (installing the handlers if CatchEndSignals was not called). `askToEnd` runs on the watcher thread:
+// it must only post a request to the program's own thread (a queued call); when empty
+// the watcher ends the process at once. Call before any database connection is made.
+void EndOnSignal(std::function<void(int signal)> askToEnd, int graceMilliseconds = 3000);
+
+// The signal that asked the program to end, or 0.
+int EndingSignal();
+
+// The program's normal end: closes every Firebird connection of the process and stops
+// the client's threads (nothing when the client was never loaded), so that exit() finds
+// none running. When a signal is ending the process already, it waits for that instead
+// and never returns. The program calls it last, before it returns from main.
+void FinishProgram();
+
+} // namespace tallora
