@@ -18,7 +18,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-ibase
   firebird3.0-server-core firebird3.0-server firebird3.0-utils
-  libgtest-dev libgmock-dev nlohmann-json3-dev libpugixml-dev
+  libgtest-dev libgmock-dev nlohmann-json3-dev libpugixml-dev libxlsxwriter-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool imagemagick fonts-wine fonts-liberation2 python3 hyperfine
   locales

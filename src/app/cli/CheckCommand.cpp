@@ -4,6 +4,7 @@
 #include "app/cli/Console.h"
 #include "app/cli/ModelJson.h"
 #include "app/engine/AmountFormat.h"
+#include "app/engine/CheckTables.h"
 #include "app/engine/Reconciliation.h"
 #include "app/engine/TallyEngine.h"
 #include "app/db/DatabaseComparison.h"
@@ -15,6 +16,7 @@
 #include <QLocale>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -37,28 +39,35 @@ QString SeriesText(const SeriesKey& s)
         .arg(ModelName(s.model));
 }
 
+QString Range(int first, int last)
+{
+    return first == last ? QString::number(first) : QStringLiteral("%1–%2").arg(first).arg(last);
+}
+
+QString SaleAmount(const std::optional<Currency>& sale, const QLocale& locale)
+{
+    return sale ? Amount(*sale, locale) : QStringLiteral("sem valor");
+}
+
 void PrintText(const CheckReport& r, const QLocale& locale)
 {
     QStringList out;
-    auto heading = [&](const QString& title, bool empty) {
+    // `none` is what an empty section says, in the gender of its heading.
+    auto heading = [&](const QString& title, bool empty, const QString& none = QStringLiteral("nenhuma")) {
         if (!out.isEmpty())
             out << QString();
         out << title;
         if (empty)
-            out << QStringLiteral("  nenhuma");
+            out << QStringLiteral("  ") + none;
     };
+    const QString nenhum = QStringLiteral("nenhum");
 
     heading(QStringLiteral("Lacunas na numeração"), r.gaps.empty());
-    for (const NumberingGap& g : r.gaps) {
-        const QString range = g.first == g.last ? QString::number(g.first)
-                                                : QStringLiteral("%1–%2").arg(g.first).arg(g.last);
-        out << QStringLiteral("  %1: %2, %3 %4")
-                   .arg(SeriesText(g.series), range)
-                   .arg(g.Count())
-                   .arg(g.Count() == 1 ? QStringLiteral("número") : QStringLiteral("números"));
-    }
+    for (const NumberingGap& g : r.gaps)
+        out << QStringLiteral("  %1: %2, %3").arg(SeriesText(g.series), Range(g.first, g.last),
+                                                   CountOf(g.Count(), "número", "números"));
 
-    heading(QStringLiteral("Números em conflito"), r.clashes.empty());
+    heading(QStringLiteral("Números em conflito"), r.clashes.empty() && r.voidedClashes.empty(), nenhum);
     for (const Clash& c : r.clashes) {
         const QString what = c.kind == Clash::Number ? QStringLiteral("mesmo número com chaves diferentes")
                                                      : QStringLiteral("mesma chave em dois arquivos (cópia)");
@@ -68,6 +77,11 @@ void PrintText(const CheckReport& r, const QLocale& locale)
         out << QStringLiteral("  %1, número %2: %3: %4").arg(SeriesText(c.series)).arg(c.number).arg(what,
                                                                                                   files.join(", "));
     }
+    for (const VoidedClash& v : r.voidedClashes)
+        out << QStringLiteral("  %1, número %2: número inutilizado com documento: %3 (inutilização: %4)")
+                   .arg(SeriesText({v.document->issuer, v.document->model, v.document->series}))
+                   .arg(v.document->number)
+                   .arg(Printable(v.document->file), Printable(v.voiding->file));
 
     heading(QStringLiteral("Não autorizadas"), r.unauthorized.empty());
     for (const CheckedDocument* d : r.unauthorized) {
@@ -75,45 +89,126 @@ void PrintText(const CheckReport& r, const QLocale& locale)
                                               : QStringLiteral("cStat %1: %2").arg(d->status).arg(d->reason);
         out << QStringLiteral("  %1: número %2, %3").arg(Printable(d->file)).arg(d->number).arg(Printable(status));
     }
-    // Files that could not be read get a heading of their own, shown only when there are
-    // any: their documents take part in none of the other findings.
-    if (!r.unreadable.empty()) {
+
+    heading(QStringLiteral("Canceladas"), r.cancelled.empty());
+    for (const CheckedDocument* d : r.cancelled) {
+        const CheckedEvent& e = *r.cancellations.at(d->key);
+        out << QStringLiteral("  %1: número %2, %3, cancelada (%4, protocolo %5)")
+                   .arg(Printable(d->file))
+                   .arg(d->number)
+                   .arg(Amount(d->total, locale), Printable(e.file), Printable(e.protocol));
+    }
+
+    heading(QStringLiteral("Números inutilizados"), r.voided.empty(), nenhum);
+    for (const CheckedVoiding* v : r.voided)
+        out << QStringLiteral("  %1: %2, %3 (%4, protocolo %5)")
+                   .arg(SeriesText({v->issuer, v->model, v->series}), Range(v->first, v->last),
+                        CountOf(v->Count(), "número", "números"), Printable(v->file), Printable(v->protocol));
+
+    heading(QStringLiteral("Eventos e inutilizações não considerados"), r.eventFindings.empty(), nenhum);
+    for (const EventFinding& f : r.eventFindings) {
+        const CheckedEvent* e = f.event;
+        const CheckedVoiding* v = f.voiding;
+        const QString answer = [&] {
+            if (e != nullptr)
+                return e->answered ? QStringLiteral("cStat %1: %2").arg(e->status).arg(e->reason)
+                                   : QStringLiteral("sem resposta da SEFAZ");
+            return v->answered ? QStringLiteral("cStat %1: %2").arg(v->status).arg(v->reason)
+                               : QStringLiteral("sem resposta da SEFAZ");
+        }();
+        QString line;
+        switch (f.kind) {
+        case EventFinding::CancellationWithoutDocument:
+            line = QStringLiteral("%1: cancelamento da chave %2, cujo documento não está na pasta")
+                       .arg(e->file, e->key);
+            break;
+        case EventFinding::UnregisteredCancellation:
+            line = QStringLiteral("%1: cancelamento da chave %2 não registrado (%3)").arg(e->file, e->key, answer);
+            break;
+        case EventFinding::InvalidKey:
+            line = QStringLiteral("%1: evento %2 com chave inválida \"%3\"").arg(e->file, e->type, e->key);
+            break;
+        case EventFinding::InvalidRange:
+            line = QStringLiteral("%1: inutilização com faixa inválida (%2 a %3)").arg(v->file).arg(v->first).arg(v->last);
+            break;
+        case EventFinding::UnvoidedRange:
+            line = QStringLiteral("%1: inutilização de %2 não homologada (%3)")
+                       .arg(v->file, Range(v->first, v->last), answer);
+            break;
+        }
+        out << QStringLiteral("  ") + Printable(line);
+    }
+
+    // Events that change nothing (a correction letter...) are listed when there are any.
+    if (!r.otherEvents.empty()) {
+        heading(QStringLiteral("Outros eventos"), false);
+        for (const CheckedEvent* e : r.otherEvents)
+            out << QStringLiteral("  %1: %2 %3, chave %4, sequência %5")
+                       .arg(Printable(e->file), e->type, Printable(e->description), e->key)
+                       .arg(e->sequence);
+    }
+    // Files that could not be read and totals that are no amount get a heading of their
+    // own, shown only when there are any: such a file's documents take part in none of
+    // the other findings.
+    if (!r.unreadable.empty() || !r.badAmounts.empty()) {
         heading(QStringLiteral("Arquivos ilegíveis"), false);
+        for (const BadAmount& b : r.badAmounts)
+            out << QStringLiteral("  %1: número %2: vNF não é um valor: %3")
+                       .arg(Printable(b.document->file))
+                       .arg(b.document->number)
+                       .arg(Printable(b.document->badTotal));
         for (const UnreadableFile& u : r.unreadable)
             out << QStringLiteral("  %1: arquivo ilegível: %2").arg(Printable(u.file), Printable(u.message));
     }
 
     if (r.databaseCompared) {
-        heading(QStringLiteral("Banco de dados"), r.sales.empty());
-        for (const SaleFinding& s : r.sales) {
-            switch (s.kind) {
+        std::vector<const SaleFinding*> within, after;
+        for (const SaleFinding& s : r.sales)
+            (s.kind == SaleFinding::SaleAfterLast ? after : within).push_back(&s);
+        heading(QStringLiteral("Banco de dados"), within.empty());
+        for (const SaleFinding* s : within) {
+            const QString at = QStringLiteral("  série %1, número %2: ").arg(s->series).arg(s->number);
+            switch (s->kind) {
             case SaleFinding::SaleWithoutDocument:
-                out << QStringLiteral("  série %1, número %2: venda sem documento (%3)")
-                           .arg(s.series).arg(s.number).arg(Amount(s.sale, locale));
+                out << at + QStringLiteral("venda sem documento (%1)").arg(SaleAmount(s->sale, locale));
                 break;
             case SaleFinding::DocumentWithoutSale:
-                out << QStringLiteral("  série %1, número %2: documento sem venda (%3, %4)")
-                           .arg(s.series).arg(s.number).arg(Printable(s.file), Amount(s.document, locale));
+                out << at + QStringLiteral("documento sem venda (%1, %2)")
+                                .arg(Printable(s->file), Amount(s->document, locale));
                 break;
             case SaleFinding::TotalDiffers:
-                out << QStringLiteral("  série %1, número %2: valor diferente (%3: %4; venda: %5)")
-                           .arg(s.series).arg(s.number)
-                           .arg(Printable(s.file), Amount(s.document, locale), Amount(s.sale, locale));
+                out << at + QStringLiteral("valor diferente (%1: %2; venda: %3)")
+                                .arg(Printable(s->file), Amount(s->document, locale), SaleAmount(s->sale, locale));
+                break;
+            case SaleFinding::CancelledWithSale:
+                out << at + QStringLiteral("documento cancelado com venda (%1, %2; venda: %3)")
+                                .arg(Printable(s->file), Amount(s->document, locale), SaleAmount(s->sale, locale));
+                break;
+            case SaleFinding::UnreadableSale:
+                out << QStringLiteral("  série %1: venda ilegível: número \"%2\" (%3)")
+                           .arg(s->series)
+                           .arg(Printable(s->text), SaleAmount(s->sale, locale));
+                break;
+            case SaleFinding::SaleAfterLast:
                 break;
             }
         }
+        heading(QStringLiteral("Vendas após o último documento de cada série (sem data de venda, o programa não "
+                               "sabe quais são deste mês)"),
+                after.empty());
+        for (const SaleFinding* s : after)
+            out << QStringLiteral("  série %1, número %2: venda sem documento (%3)")
+                       .arg(s->series)
+                       .arg(s->number)
+                       .arg(SaleAmount(s->sale, locale));
     } else {
         heading(QStringLiteral("Banco de dados"), false);
         out << QStringLiteral("  não comparado (use --database)");
     }
 
-    const auto documents = [](int n) {
-        return n == 1 ? QStringLiteral("1 documento") : QStringLiteral("%1 documentos").arg(n);
-    };
-    const auto authorized = [](int n) {
-        return n == 1 ? QStringLiteral("1 autorizado") : QStringLiteral("%1 autorizados").arg(n);
-    };
-    heading(QStringLiteral("Resumo"), r.documents.empty());
+    const auto documents = [](int n) { return CountOf(n, "documento", "documentos"); };
+    const auto authorized = [](int n) { return CountOf(n, "autorizado", "autorizados"); };
+    heading(QStringLiteral("Resumo"), r.documents.empty(), nenhum);
     if (!r.documents.empty()) {
         out << QStringLiteral("  por dia de emissão:");
         for (const auto& [day, line] : r.perDay)
@@ -125,6 +220,30 @@ void PrintText(const CheckReport& r, const QLocale& locale)
             out << QStringLiteral("    %1 série %2: %3, %4, %5")
                        .arg(ModelName(key.first), QString::number(key.second), documents(line.documents),
                             authorized(line.authorized), Amount(line.authorizedTotal, locale));
+        const FiscalTotals& f = r.fiscal;
+        out << QStringLiteral("  autorizados e não cancelados, cada cópia uma vez:");
+        out << QStringLiteral("    por forma de pagamento:");
+        if (f.perPayment.empty())
+            out << QStringLiteral("      nenhuma");
+        for (const auto& [key, line] : f.perPayment) {
+            QString method = QStringLiteral("%1 %2").arg(key.first, PaymentMethodName(key.first));
+            if (!key.second.isEmpty())
+                method += QStringLiteral(", ") + CardBrandName(key.second);
+            out << QStringLiteral("      %1: %2, %3")
+                       .arg(Printable(method), CountOf(line.payments, "pagamento", "pagamentos"),
+                            Amount(line.amount, locale));
+        }
+        out << QStringLiteral("    por CFOP (soma de vProd):");
+        if (f.perCfop.empty())
+            out << QStringLiteral("      nenhum");
+        for (const auto& [cfop, line] : f.perCfop)
+            out << QStringLiteral("      %1: %2, %3")
+                       .arg(cfop.isEmpty() ? QStringLiteral("sem CFOP") : Printable(cfop),
+                            CountOf(line.items, "item", "itens"), Amount(line.products, locale));
+        out << QStringLiteral("    impostos: ICMS %1; ICMS ST %2; PIS %3; COFINS %4")
+                   .arg(Amount(f.icms, locale), Amount(f.icmsSt, locale), Amount(f.pis, locale),
+                        Amount(f.cofins, locale));
+        out << QStringLiteral("    total líquido do mês: %1, %2").arg(documents(f.documents), Amount(f.net, locale));
     }
     for (const QString& line : out)
         WriteLine(stdout, Printable(line));  // file names in it may hold control characters
@@ -142,6 +261,38 @@ void Summary(JsonWriter& w, const SummaryLine& line)
     w.ValorInteiro("documents", line.documents);
     w.ValorInteiro("authorized", line.authorized);
     w.ValorMoeda("total", line.authorizedTotal);
+}
+
+void Text(JsonWriter& w, std::string_view name, const QString& value) { w.ValorTexto(name, value.toStdU16String()); }
+
+void Event(JsonWriter& w, const CheckedEvent& e)
+{
+    Text(w, "file", e.file);
+    Text(w, "chNFe", e.key);
+    Text(w, "tpEvento", e.type);
+    w.ValorInteiro("nSeqEvento", e.sequence);
+    if (e.answered) {
+        w.ValorInteiro("cStat", e.status);
+        Text(w, "xMotivo", e.reason);
+        Text(w, "nProt", e.protocol);
+    } else {
+        w.Raw("cStat", "null");
+    }
+}
+
+void Voiding(JsonWriter& w, const CheckedVoiding& v)
+{
+    Text(w, "file", v.file);
+    Series(w, {v.issuer, v.model, v.series});
+    w.ValorInteiro("first", v.first);
+    w.ValorInteiro("last", v.last);
+    if (v.answered) {
+        w.ValorInteiro("cStat", v.status);
+        Text(w, "xMotivo", v.reason);
+        Text(w, "nProt", v.protocol);
+    } else {
+        w.Raw("cStat", "null");
+    }
 }
 
 void PrintJson(const CheckReport& r)
@@ -171,6 +322,17 @@ void PrintJson(const CheckReport& r)
         w.FimLista();
         w.FimObjeto();
     }
+    for (const VoidedClash& v : r.voidedClashes) {
+        w.InicioObjeto({});
+        w.ValorTexto("kind", u"voided");
+        Series(w, {v.document->issuer, v.document->model, v.document->series});
+        w.ValorInteiro("number", v.document->number);
+        w.InicioLista("files");
+        Text(w, {}, v.document->file);
+        Text(w, {}, v.voiding->file);
+        w.FimLista();
+        w.FimObjeto();
+    }
     w.FimLista();
     w.InicioLista("unauthorized");
     for (const CheckedDocument* d : r.unauthorized) {
@@ -182,7 +344,56 @@ void PrintJson(const CheckReport& r)
         w.FimObjeto();
     }
     w.FimLista();
+    w.InicioLista("cancelled");
+    for (const CheckedDocument* d : r.cancelled) {
+        w.InicioObjeto({});
+        Text(w, "file", d->file);
+        Series(w, {d->issuer, d->model, d->series});
+        w.ValorInteiro("number", d->number);
+        Text(w, "key", d->key);
+        w.ValorMoeda("total", d->total);
+        w.InicioObjeto("event");
+        Event(w, *r.cancellations.at(d->key));
+        w.FimObjeto();
+        w.FimObjeto();
+    }
+    w.FimLista();
+    w.InicioLista("voided");
+    for (const CheckedVoiding* v : r.voided) {
+        w.InicioObjeto({});
+        Voiding(w, *v);
+        w.ValorInteiro("count", v->Count());
+        w.FimObjeto();
+    }
+    w.FimLista();
+    w.InicioLista("events");
+    for (const EventFinding& f : r.eventFindings) {
+        static const char16_t* kinds[] = {u"cancellation without document", u"unregistered cancellation",
+                                          u"invalid key", u"invalid range", u"voiding not homologated"};
+        w.InicioObjeto({});
+        w.ValorTexto("kind", kinds[f.kind]);
+        if (f.event != nullptr)
+            Event(w, *f.event);
+        else
+            Voiding(w, *f.voiding);
+        w.FimObjeto();
+    }
+    w.FimLista();
+    w.InicioLista("otherEvents");
+    for (const CheckedEvent* e : r.otherEvents) {
+        w.InicioObjeto({});
+        Event(w, *e);
+        Text(w, "description", e->description);
+        w.FimObjeto();
+    }
+    w.FimLista();
     w.InicioLista("unreadable");
+    for (const BadAmount& b : r.badAmounts) {
+        w.InicioObjeto({});
+        Text(w, "file", b.document->file);
+        Text(w, "message", QStringLiteral("número %1: vNF não é um valor: %2").arg(b.document->number).arg(b.document->badTotal));
+        w.FimObjeto();
+    }
     for (const UnreadableFile& u : r.unreadable) {
         w.InicioObjeto({});
         w.ValorTexto("file", u.file.toStdU16String());
@@ -193,16 +404,25 @@ void PrintJson(const CheckReport& r)
     if (r.databaseCompared) {
         w.InicioLista("database");
         for (const SaleFinding& s : r.sales) {
-            static const char16_t* kinds[] = {u"sale without document", u"document without sale", u"total differs"};
+            static const char16_t* kinds[] = {u"sale without document", u"document without sale", u"total differs",
+                                              u"cancelled with sale",  u"sale after last document",
+                                              u"unreadable sale"};
             w.InicioObjeto({});
             w.ValorTexto("kind", kinds[s.kind]);
             w.ValorInteiro("series", s.series);
-            w.ValorInteiro("number", s.number);
+            if (s.kind == SaleFinding::UnreadableSale)
+                Text(w, "numeronfcce", s.text);
+            else
+                w.ValorInteiro("number", s.number);
             w.ValorTexto("file", s.file.toStdU16String());
-            if (s.kind != SaleFinding::SaleWithoutDocument)
+            if (!s.file.isEmpty())
                 w.ValorMoeda("documentTotal", s.document);
-            if (s.kind != SaleFinding::DocumentWithoutSale)
-                w.ValorMoeda("saleTotal", s.sale);
+            if (s.kind != SaleFinding::DocumentWithoutSale) {
+                if (s.sale)
+                    w.ValorMoeda("saleTotal", *s.sale);
+                else
+                    w.Raw("saleTotal", "null");
+            }
             w.FimObjeto();
         }
         w.FimLista();
@@ -230,92 +450,102 @@ void PrintJson(const CheckReport& r)
         w.FimObjeto();
     }
     w.FimLista();
+    const FiscalTotals& f = r.fiscal;
+    w.InicioLista("perPayment");
+    for (const auto& [key, line] : f.perPayment) {
+        w.InicioObjeto({});
+        Text(w, "tPag", key.first);
+        if (key.second.isEmpty())
+            w.Raw("tBand", "null");
+        else
+            Text(w, "tBand", key.second);
+        w.ValorInteiro("payments", line.payments);
+        w.ValorMoeda("total", line.amount);
+        w.FimObjeto();
+    }
+    w.FimLista();
+    w.InicioLista("perCfop");
+    for (const auto& [cfop, line] : f.perCfop) {
+        w.InicioObjeto({});
+        Text(w, "CFOP", cfop);
+        w.ValorInteiro("items", line.items);
+        w.ValorMoeda("vProd", line.products);
+        w.FimObjeto();
+    }
+    w.FimLista();
+    w.InicioObjeto("taxes");
+    w.ValorMoeda("vICMS", f.icms);
+    w.ValorMoeda("vST", f.icmsSt);
+    w.ValorMoeda("vPIS", f.pis);
+    w.ValorMoeda("vCOFINS", f.cofins);
+    w.FimObjeto();
+    w.InicioObjeto("net");
+    w.ValorInteiro("documents", f.documents);
+    w.ValorMoeda("total", f.net);
+    w.FimObjeto();
     w.FimObjeto();
     w.FimObjeto();
     Write(stdout, text + '\n');
 }
 
-// One CSV field: quoted when it holds a separator, a quote or a line break.
-QString Csv(QString field)
-{
-    if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n')) ||
-        field.contains(QLatin1Char('\r')))
-        return QLatin1Char('"') + field.replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-    return field;
-}
-
-void Row(const QStringList& fields)
-{
-    QStringList quoted;
-    for (const QString& f : fields)
-        quoted << Csv(f);
-    WriteLine(stdout, quoted.join(QLatin1Char(',')));
-}
-
-void PrintCsv(const CheckReport& r)
-{
-    Row({"kind", "issuer", "model", "series", "number", "file", "detail"});
-    for (const NumberingGap& g : r.gaps)
-        Row({"gap", g.series.issuer, QString::number(g.series.model), QString::number(g.series.series),
-             QStringLiteral("%1-%2").arg(g.first).arg(g.last), QString(), QStringLiteral("%1 números").arg(g.Count())});
-    for (const Clash& c : r.clashes)
-        Row({c.kind == Clash::Number ? "number clash" : "copy", c.series.issuer, QString::number(c.series.model),
-             QString::number(c.series.series), QString::number(c.number), c.files.join(QLatin1Char(';')), c.key});
-    for (const CheckedDocument* d : r.unauthorized)
-        Row({"unauthorized", d->issuer, QString::number(d->model), QString::number(d->series),
-             QString::number(d->number), d->file,
-             d->status == 0 ? QStringLiteral("sem protocolo") : QStringLiteral("%1 %2").arg(d->status).arg(d->reason)});
-    for (const UnreadableFile& u : r.unreadable)
-        Row({"arquivo ilegível", QString(), QString(), QString(), QString(), u.file, u.message});
-    for (const SaleFinding& s : r.sales) {
-        static const char* kinds[] = {"sale without document", "document without sale", "total differs"};
-        QString detail;
-        if (s.kind != SaleFinding::SaleWithoutDocument)
-            detail += QStringLiteral("documento %1").arg(QString::fromStdString(s.document.ParaTextoDecimal()));
-        if (s.kind != SaleFinding::DocumentWithoutSale)
-            detail += QStringLiteral("%1venda %2").arg(detail.isEmpty() ? "" : "; ")
-                          .arg(QString::fromStdString(s.sale.ParaTextoDecimal()));
-        Row({kinds[s.kind], QString(), QString(), QString::number(s.series), QString::number(s.number), s.file,
-             detail});
-    }
-}
+void PrintCsv(const CheckReport& r) { Write(stdout, TablesAsCsv(CheckTables(r))); }
 
 } // namespace
 
 QString CheckUsageText()
 {
     return QStringLiteral(
-        "Usage: talloraxml check FOLDER [--database FILE] [--json | --csv]\n"
+        "Usage: talloraxml check FOLDER [--database FILE] [--json | --csv] [--xlsx FILE]\n"
         "\n"
-        "Reads every invoice document of the *.xml files of FOLDER (as the tally does) and\n"
-        "reports, from the documents' own fields:\n"
+        "Reads every invoice document of the *.xml files of FOLDER (as the tally does),\n"
+        "with the cancellation events (procEventoNFe) and number voidings (ProcInutNFe)\n"
+        "the tax authority returned, and reports, from their own fields:\n"
         "  Lacunas na numeração   numbers missing between the lowest and the highest\n"
-        "                         number of each issuer, model and series;\n"
-        "  Números em conflito    one number under two access keys, and one access key\n"
-        "                         in two files (a copy);\n"
+        "                         number of each issuer, model and series, less the\n"
+        "                         voided ones;\n"
+        "  Números em conflito    one number under two access keys, one access key in\n"
+        "                         two files (a copy), a voided number with a document;\n"
         "  Não autorizadas        documents without an authorization protocol or whose\n"
-        "                         status (cStat) is not 100 or 150, and files that could\n"
-        "                         not be read;\n"
+        "                         status (cStat) is not 100 or 150;\n"
+        "  Canceladas             documents with a registered cancellation (cStat 135,\n"
+        "                         136 or 155): left out of the totals, not gaps;\n"
+        "  Números inutilizados   the voided ranges (cStat 102);\n"
+        "  Eventos e inutilizações não considerados\n"
+        "                         cancellations whose document is not in the folder or\n"
+        "                         that were not registered, events whose key is not 44\n"
+        "                         digits, voided ranges that are not valid or were not\n"
+        "                         homologated;\n"
+        "  Outros eventos         other events (a correction letter...), listed only;\n"
+        "  Arquivos ilegíveis     files that could not be read, that hold no document or\n"
+        "                         were cut off, and totals (vNF) that are no amount;\n"
         "  Banco de dados         with --database: sales of tvendanfce within a listed\n"
         "                         series' numbers without a document, documents without\n"
-        "                         a sale, and totals that differ;\n"
+        "                         a sale, totals that differ, cancelled documents with a\n"
+        "                         sale, sale rows that cannot be read; then the sales\n"
+        "                         after each series' last document;\n"
         "  Resumo                 documents, authorized documents and their total per day\n"
-        "                         of issue and per model and series.\n"
+        "                         of issue and per model and series; for the authorized\n"
+        "                         documents that are not cancelled, each copy once: the\n"
+        "                         totals per means of payment and card brand, per CFOP,\n"
+        "                         of ICMS, ICMS ST, PIS and COFINS, and the month's total.\n"
         "\n"
         "  --database FILE  the sales database: a file, or a Firebird connection string\n"
         "                   (HOST:PATH, HOST/PORT:PATH), opened as the tally opens it\n"
-        "  --json           one object: gaps, clashes, unauthorized, unreadable,\n"
-        "                   database, summary\n"
-        "  --csv            one row per finding: kind, issuer, model, series, number or\n"
-        "                   range, file, detail\n"
+        "  --json           one object: gaps, clashes, unauthorized, cancelled, voided,\n"
+        "                   events, otherEvents, unreadable, database, summary\n"
+        "  --csv            for scripts: RFC 4180 (comma, quotes, UTF-8, a point for\n"
+        "                   decimals), one row per finding and per summary line, one\n"
+        "                   column per value\n"
+        "  --xlsx FILE      for spreadsheets: also writes the report as a workbook, one\n"
+        "                   sheet for the summary and one per kind of finding\n"
         "\n"
         "Exit status: 0 when nothing was found, 3 when findings were reported, 1 on a\n"
-        "failure, 2 for a usage error.\n");
+        "failure (also when the workbook cannot be written), 2 for a usage error.\n");
 }
 
 int RunCheck(const QStringList& arguments)
 {
-    QString folder, database;
+    QString folder, database, workbook;
     bool hasDatabase = false;
     Format format = Format::Text;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -334,6 +564,10 @@ int RunCheck(const QStringList& arguments)
             if (format != Format::Text && format != chosen)
                 return UsageError(QStringLiteral("--json and --csv cannot be used together"), kCheckHelp);
             format = chosen;
+        } else if (a == QLatin1String("--xlsx")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
+                return UsageError(QStringLiteral("--xlsx needs a file"), kCheckHelp);
+            workbook = arguments[++i];
         } else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
             return UsageError(QStringLiteral("unknown option '%1' for check").arg(a), kCheckHelp);
         } else if (folder.isNull()) {
@@ -380,6 +614,14 @@ int RunCheck(const QStringList& arguments)
             CompareWithSales(report, sales.Connection());
         } catch (const std::exception& failure) {
             WriteLine(stderr, ErrorBoxText(failure));
+            return ExitFailure;
+        }
+    }
+
+    if (!workbook.isEmpty()) {
+        const QString problem = WriteWorkbook(CheckTables(report), workbook);
+        if (!problem.isEmpty()) {
+            WriteLine(stderr, QStringLiteral("talloraxml: cannot write the workbook %1").arg(Printable(problem)));
             return ExitFailure;
         }
     }

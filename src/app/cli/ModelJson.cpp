@@ -98,5 +98,7 @@ void JsonWriter::InicioLista(std::string_view nome) { Open(nome, '['); }
 void JsonWriter::FimLista() { Close(']'); }
 
 void WriteModel(const TNFe& nfe, JsonWriter& writer) { VisitarCampos(nfe, writer); }
+void WriteModel(const TProcEventoNFe& evento, JsonWriter& writer) { VisitarCampos(evento, writer); }
+void WriteModel(const TProcInutNFe& inutilizacao, JsonWriter& writer) { VisitarCampos(inutilizacao, writer); }
 
 } // namespace tallora

@@ -9,6 +9,7 @@
 // not finite), dates as "YYYY-MM-DDThh:mm:ss" (null for 0), enumerations as their
 // member's name, and a Currency as a number with its count's exact decimal value, which
 // a double cannot always hold (99999999999999902 is 9999999999999.9902).
+#include "model/Eventos.h"
 #include "model/NFe.h"
 #include "model/Visita.h"
 
@@ -69,5 +70,8 @@ private:
 // The model's groups, keyed by the model's property names, as the members of the object
 // that the writer has open.
 void WriteModel(const TNFe& nfe, JsonWriter& writer);
+// An event or a voiding file's model, the same way.
+void WriteModel(const TProcEventoNFe& evento, JsonWriter& writer);
+void WriteModel(const TProcInutNFe& inutilizacao, JsonWriter& writer);
 
 } // namespace tallora

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -30,6 +31,9 @@ QString ShowUsageText()
         "with one object per document: \"NomeArq\" (the file name), \"Assinado\" (whether\n"
         "the document carries a signature) and every group of the model read so far,\n"
         "under the model's property names (\"infNFe\", \"Ide\", \"Emit\", \"Dest\", \"Total\"...).\n"
+        "A file of an event (procEventoNFe, or evento with its retEvento) or of a voiding\n"
+        "(ProcInutNFe, or inutNFe) prints one object: \"NomeArq\", \"Tipo\" and its model\n"
+        "(\"evento\" and \"retEvento\", or \"inutNFe\" and \"retInutNFe\").\n"
         "Texts are strings, integers and amounts numbers (amounts with their exact\n"
         "decimal value), dates \"YYYY-MM-DDThh:mm:ss\" or null when absent, coded values\n"
         "the name of their member (\"tnSaida\").\n"
@@ -98,6 +102,20 @@ int RunShow(const QStringList& arguments)
     // A document whose reading failed stays in the set, as far as it was filled.
     for (std::size_t i = 0; i < documents.Count(); ++i)
         print(documents.Items(i));
+    // A file of an event or a voiding holds no document: its own model is printed.
+    const auto printOther = [&](const Texto& name, const char* kind, const auto& model) {
+        writer.InicioObjeto({});
+        writer.ValorTexto("NomeArq", name);
+        writer.ValorTexto("Tipo", std::u16string(kind, kind + std::strlen(kind)));
+        WriteModel(model, writer);
+        writer.FimObjeto();
+        Write(stdout, text);
+        text.clear();
+    };
+    for (const auto& evento : documents.Eventos())
+        printOther(evento->NomeArq, "procEventoNFe", evento->Evento);
+    for (const auto& inutilizacao : documents.Inutilizacoes())
+        printOther(inutilizacao->NomeArq, "ProcInutNFe", inutilizacao->Inutilizacao);
     writer.FimLista();
     Write(stdout, text + '\n');
     FlushOutput();
