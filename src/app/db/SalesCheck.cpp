@@ -183,10 +183,10 @@ void CompareWithSales(CheckReport& report, QSqlDatabase& connection)
             report.sales.push_back({SaleFinding::UnreadableSale, serie, 0, {}, {}, total, text});
     }
     connection.commit();
-    // In the report's order: by kind of section (the sales after the last documents and the
-    // rows that cannot be read last), then series and number.
+    // In the report's order: the rows that cannot be read after the others, the sales after
+    // the last documents (a section of their own) last; then by series and number.
     const auto rank = [](SaleFinding::Kind k) {
-        return k == SaleFinding::SaleAfterLast ? 1 : k == SaleFinding::UnreadableSale ? 2 : 0;
+        return k == SaleFinding::UnreadableSale ? 1 : k == SaleFinding::SaleAfterLast ? 2 : 0;
     };
     std::stable_sort(report.sales.begin(), report.sales.end(), [&](const SaleFinding& a, const SaleFinding& b) {
         return std::make_tuple(rank(a.kind), a.series, a.number) < std::make_tuple(rank(b.kind), b.series, b.number);

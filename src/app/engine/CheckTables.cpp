@@ -68,7 +68,7 @@ ReportTable Summary(const CheckReport& r)
     ReportTable t{QStringLiteral("Resumo"), true,
                   {Col("day", "Dia", 12), Col("model", "Modelo", 9), Col("series", "Série", 8),
                    Col("method", "tPag", 7), Col("brand", "tBand", 7), Col("cfop", "CFOP", 8), Col("tax", "Imposto", 10),
-                   Col("documents", "Documentos", 12), Col("authorized", "Autorizados", 12), Col("items", "Itens", 8),
+                   Col("documents", "Documentos", 12), Col("authorized", "Autorizados", 12), Col("count", "Quantidade", 12),
                    kAmount, kDetail},
                   {}};
     // The CSV knows the day as "date"; the workbook's column is the day.

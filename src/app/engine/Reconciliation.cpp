@@ -172,10 +172,14 @@ CheckedVoiding KeepVoiding(const TProcInutNFe& model, const QString& file)
     return v;
 }
 
+// Whether the document's amounts go into the totals: authorized, not cancelled, and with
+// a total that is an amount (one that is not is a finding, and its value unknown).
+bool Counts(const CheckedDocument& d) { return d.Authorized() && !d.cancelled && d.badTotal.isEmpty(); }
+
 void AddTo(SummaryLine& line, const CheckedDocument& d)
 {
     ++line.documents;
-    if (d.Authorized() && !d.cancelled) {
+    if (Counts(d)) {
         ++line.authorized;
         line.authorizedTotal = Sum(line.authorizedTotal, d.total);
     }
@@ -329,7 +333,7 @@ void Reconcile(CheckReport& report)
         if (!copy) {
             AddTo(report.perDay[DayOf(d.issued)], d);
             AddTo(report.perModelSeries[{d.model, d.series}], d);
-            if (d.Authorized() && !d.cancelled)
+            if (Counts(d))
                 AddTo(report.fiscal, d);
         }
     }

@@ -47,8 +47,16 @@ QString CsvValue(const TableCell& c)
         return CsvField(c.text);
     case TableCell::Integer:
         return QString::number(c.integer);
-    case TableCell::Amount:
-        return QString::fromStdString(c.amount.ParaTextoDecimal());
+    case TableCell::Amount: {
+        // At least the cents: "30.00", "1535.50", "0.0125".
+        QString amount = QString::fromStdString(c.amount.ParaTextoDecimal());
+        const qsizetype point = amount.indexOf(QLatin1Char('.'));
+        if (point < 0)
+            amount += QStringLiteral(".00");
+        else if (amount.size() - point - 1 < 2)
+            amount += QLatin1Char('0');
+        return amount;
+    }
     case TableCell::Date:
         return QStringLiteral("%1-%2-%3").arg(c.year, 4, 10, QLatin1Char('0')).arg(TwoDigits(c.month), TwoDigits(c.day));
     case TableCell::DateTime:
@@ -94,7 +102,7 @@ const std::vector<QString>& CsvColumns()
 {
     static const std::vector<QString> columns = {
         "issuer", "model", "series", "number", "last", "count", "key", "file", "date", "event",
-        "method", "brand", "cfop", "tax", "documents", "authorized", "items", "amount", "sale_amount",
+        "method", "brand", "cfop", "tax", "documents", "authorized", "amount", "sale_amount",
         "status", "protocol", "detail"};
     return columns;
 }
