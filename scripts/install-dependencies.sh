@@ -11,7 +11,7 @@ set -euo pipefail
 # libraries the program links, GoogleTest because the build configures the tests too.
 BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config dpkg-dev file
-  qt6-base-dev nlohmann-json3-dev libgtest-dev libgmock-dev
+  qt6-base-dev nlohmann-json3-dev libgtest-dev libgmock-dev libxlsxwriter-dev
 )
 
 PACKAGES=(
