@@ -117,14 +117,20 @@ CheckedDocument Keep(NotaFiscal& document)
         else  // the model's codes, when the text's payments cannot be matched with its own
             d.payments.push_back({ToQString(ParaCodigo(p.tPag)), QString(), p.vPag});
     }
+    // The items by CFOP, compared as the model holds them (a document has one or a few).
+    std::vector<std::pair<TextoView, CheckedCfop>> cfops;
     for (std::size_t i = 0; i < nfe.Det.Count(); ++i) {
         const TProd& prod = nfe.Det.Items(i).Prod;
-        const QString cfop = ToQString(prod.CFOP).trimmed();
-        auto line = std::find_if(d.cfops.begin(), d.cfops.end(), [&](const CheckedCfop& c) { return c.cfop == cfop; });
-        if (line == d.cfops.end())
-            line = d.cfops.insert(d.cfops.end(), CheckedCfop{cfop, 0, {}});
-        ++line->items;
-        line->products = Sum(line->products, prod.vProd);
+        const TextoView cfop = Aparar(prod.CFOP);
+        auto line = std::find_if(cfops.begin(), cfops.end(), [&](const auto& c) { return c.first == cfop; });
+        if (line == cfops.end())
+            line = cfops.insert(cfops.end(), {cfop, CheckedCfop{}});
+        ++line->second.items;
+        line->second.products = Sum(line->second.products, prod.vProd);
+    }
+    for (auto& [cfop, line] : cfops) {
+        line.cfop = QString::fromStdU16String(Texto(cfop));
+        d.cfops.push_back(std::move(line));
     }
     return d;
 }

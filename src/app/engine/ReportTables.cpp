@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <clocale>
 #include <cstring>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,6 +181,11 @@ public:
             ++r;
         }
         worksheet_freeze_panes(sheet, 1, 0);
+        // Printed across, as wide as the page, the header on every page.
+        worksheet_set_landscape(sheet);
+        worksheet_set_paper(sheet, 9);  // A4
+        worksheet_fit_to_pages(sheet, 1, 0);
+        worksheet_repeat_rows(sheet, 0, 0);
         const lxw_col_t last = lxw_col_t(table.columns.size() + offset - 1);
         worksheet_autofilter(sheet, 0, 0, r - 1, last);
     }
@@ -206,10 +213,9 @@ private:
             worksheet_write_number(sheet, r, c, double(cell.integer), nullptr);
             break;
         case TableCell::Amount:
-            // The cell holds a number of the file's decimal notation: the exact amount
-            // written with its cents.
-            worksheet_write_number(sheet, r, c, std::strtod(cell.amount.ParaTextoDecimal().c_str(), nullptr),
-                                   amount_);
+            // The nearest double to the exact amount (the division of two integers that a
+            // double holds exactly is rounded once), whatever the locale's decimal point.
+            worksheet_write_number(sheet, r, c, double(cell.amount.Contagem()) / 10000.0, amount_);
             break;
         case TableCell::Date:
         case TableCell::DateTime: {
@@ -242,6 +248,19 @@ QString WriteWorkbook(const std::vector<ReportTable>& tables, const QString& pat
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
     ::close(fd);
+    // The library writes numbers with the C library's formatting, which follows the
+    // locale's decimal point ("19,5" under pt_BR): the file's notation is the point's.
+    struct PointForNumbers {
+        locale_t c = ::newlocale(LC_NUMERIC_MASK, "C", ::duplocale(LC_GLOBAL_LOCALE));
+        locale_t before = c != nullptr ? ::uselocale(c) : nullptr;
+        ~PointForNumbers()
+        {
+            if (c != nullptr) {
+                ::uselocale(before);
+                ::freelocale(c);
+            }
+        }
+    } point;
     QString problem;
     {
         Workbook book(temporary);
