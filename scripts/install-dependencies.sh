@@ -11,7 +11,7 @@ set -euo pipefail
 # libraries the program links, GoogleTest because the build configures the tests too.
 BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config dpkg-dev file
-  qt6-base-dev nlohmann-json3-dev libgtest-dev libgmock-dev
+  qt6-base-dev nlohmann-json3-dev libgtest-dev libgmock-dev libxlsxwriter-dev
 )
 
 PACKAGES=(
@@ -19,7 +19,7 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-ibase
   qt6-translations-l10n  # Qt's own dialogs and buttons in Portuguese
   firebird3.0-server-core firebird3.0-server firebird3.0-utils
-  libgtest-dev libgmock-dev nlohmann-json3-dev libpugixml-dev
+  libgtest-dev libgmock-dev nlohmann-json3-dev libpugixml-dev libxlsxwriter-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool imagemagick fonts-wine fonts-liberation2 python3 hyperfine
   locales iproute2

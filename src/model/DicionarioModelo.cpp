@@ -1,5 +1,6 @@
 #include "model/DicionarioModelo.h"
 
+#include "model/Eventos.h"
 #include "model/NFe.h"
 
 #include <algorithm>
@@ -54,6 +55,8 @@ const TDicionarioTags& DicionarioDoModelo()
     static const TDicionarioTags dicionario = [] {
         std::vector<TextoView> nomes(std::begin(kNomesDosGanchos), std::end(kNomesDosGanchos));
         ColetarNomes<TNFe>(nomes);
+        ColetarNomes<TProcEventoNFe>(nomes);
+        ColetarNomes<TProcInutNFe>(nomes);
         return TDicionarioTags(nomes);
     }();
     return dicionario;

@@ -143,7 +143,7 @@ void CSTDoIPI(ContextoLeitura& ctx, SobDemanda<TIPI>& grupo, bool presente)
     if (!presente)
         return;
     TIPI& ipi = *grupo;
-    ipi.CST = ctx.nfe.Ide.tpNF == tnEntrada ? ipi53 : ipi03;
+    ipi.CST = ctx.nfe->Ide.tpNF == tnEntrada ? ipi53 : ipi03;
     // Both sub-groups are searched beside IPI, in imposto; the later one found wins.
     static const TNomeTag kSubgrupos[] = {TagDoModelo(u"IPITrib"), TagDoModelo(u"IPINT")};
     static const TNomeTag kCST = TagDoModelo(u"CST");

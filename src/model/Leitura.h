@@ -25,12 +25,12 @@ namespace tallora {
 class TNFe;
 
 // What every rule and hook gets: the tag reader, the layout version (as `Versao` reads
-// it), the attribute quote character of the item stage, the document being read and the
-// level of the group being read (a `depois` hook sees its parent's level), and whether
-// that group is read inside a child declared `tolerante`.
+// it), the attribute quote character of the item stage, the document being read (none
+// for an event or a voiding), the level of the group being read (a `depois` hook sees
+// its parent's level), and whether that group is read inside a child declared `tolerante`.
 struct ContextoLeitura {
     TLeitor& leitor;
-    TNFe& nfe;
+    TNFe* nfe;
     double versao = 2.0;
     char16_t aspas = u'"';
     int nivel = 0;

@@ -34,7 +34,7 @@ bool TNFeR::LerXml()
     FLeitor.Grupo(FLeitor.Arquivo());
     // The quote the items' nItem attributes are written with.
     const char16_t aspas = Contem(FLeitor.Arquivo(), u"versao=\"") ? u'"' : u'\'';
-    ContextoLeitura ctx{FLeitor, FNFe, FNFe.infNFe.Versao(), aspas};
+    ContextoLeitura ctx{FLeitor, &FNFe, FNFe.infNFe.Versao(), aspas};
     LerGrupo(ctx, FNFe, 0);
     return true;
 }

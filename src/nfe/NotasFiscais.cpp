@@ -291,6 +291,7 @@ bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Text
     // piece and trims both ends.
     std::size_t inicio = 0;
     std::size_t fim = R.size();
+    const std::size_t antes = Count(), entreguesAntes = FEntregues;
     for (;;) {
         std::size_t p = busca.Primeira(Busca::NFe, inicio);
         if (p == npos || p + F::NFe.size() > fim)
@@ -308,6 +309,9 @@ bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Text
         std::basic_string_view<Char> resto = Aparar(R.substr(fimDoTag, fim - fimDoTag));
         inicio = resto.empty() ? fim : std::size_t(resto.data() - R.data());
         fim = inicio + resto.size();
+        // The last whole document: what follows it is looked at before its bytes may go.
+        if (const std::size_t q = busca.Primeira(Busca::NFe, inicio); q == npos || q + F::NFe.size() > fim)
+            NotarResto(resto);
 
         NotaFiscal& nota = Add();
         if constexpr (std::is_same_v<Char, char>) {
@@ -334,7 +338,77 @@ bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Text
         if (AGerarNFe)
             throw Exception("A gera\xC3\xA7\xC3\xA3o do XML dos documentos n\xC3\xA3o est\xC3\xA1 dispon\xC3\xADvel.");
     }
+    if (Count() == antes && FEntregues == entreguesAntes) {
+        if constexpr (std::is_same_v<Char, char>)
+            LerSemDocumento(DecodificarAnsiBytes(R));
+        else
+            LerSemDocumento(Texto(R));
+    }
     return Count() > 0 || FEntregues > 0;
+}
+
+namespace {
+
+// Whether the text opens the group `abertura` ("<infNFe") and does not close it after.
+template <class Char>
+bool AbertoSemFechar(std::basic_string_view<Char> texto, std::u16string_view abertura, std::u16string_view fechamento)
+{
+    const std::basic_string<Char> a(abertura.begin(), abertura.end()), f(fechamento.begin(), fechamento.end());
+    const std::size_t p = texto.find(a);
+    return p != texto.npos && texto.find(f, p) == texto.npos;
+}
+
+} // namespace
+
+template <class Char>
+void TNotasFiscais::NotarResto(std::basic_string_view<Char> resto)
+{
+    if (FIncompleto.empty() && AbertoSemFechar(resto, u"<infNFe", u"</NFe>"))
+        FIncompleto = u"documento incompleto: o texto termina antes de </NFe>";
+}
+
+void TNotasFiscais::LerSemDocumento(Texto T)
+{
+    const TextoView texto = T;
+    // A group opened and never closed: the text was cut off.
+    static constexpr struct {
+        std::u16string_view abertura, fechamento, motivo;
+    } kCortes[] = {
+        {u"<infNFe", u"</NFe>", u"documento incompleto: o texto termina antes de </NFe>"},
+        {u"<procEventoNFe", u"</procEventoNFe>", u"evento incompleto: o texto termina antes de </procEventoNFe>"},
+        {u"<infEvento", u"</evento>", u"evento incompleto: o texto termina antes de </evento>"},
+        {u"<retEvento", u"</retEvento>", u"evento incompleto: o texto termina antes de </retEvento>"},
+        {u"<ProcInutNFe", u"</ProcInutNFe>",
+         u"inutiliza\u00e7\u00e3o incompleta: o texto termina antes de </ProcInutNFe>"},
+        {u"<infInut", u"</inutNFe>", u"inutiliza\u00e7\u00e3o incompleta: o texto termina antes de </inutNFe>"},
+        {u"<retInutNFe", u"</retInutNFe>",
+         u"inutiliza\u00e7\u00e3o incompleta: o texto termina antes de </retInutNFe>"},
+    };
+    for (const auto& corte : kCortes) {
+        if (AbertoSemFechar(texto, corte.abertura, corte.fechamento)) {
+            if (FIncompleto.empty())
+                FIncompleto = corte.motivo;
+            return;
+        }
+    }
+    const bool evento = Contem(texto, u"</evento>");
+    if (!evento && !Contem(texto, u"</inutNFe>"))
+        return;
+    DecodificarEntidades(T);
+    if (!FLeitorEventos)
+        FLeitorEventos = std::make_unique<TLeitor>();
+    FLeitorEventos->Arquivo(std::move(T));
+    if (evento) {
+        auto lido = std::make_unique<EventoNFe>();
+        lido->NomeArq = FAoLer != nullptr ? FNomeAoLer : FNomeArquivo;
+        LerEvento(*FLeitorEventos, lido->Evento);
+        FEventos.push_back(std::move(lido));
+    } else {
+        auto lido = std::make_unique<InutilizacaoNFe>();
+        lido->NomeArq = FAoLer != nullptr ? FNomeAoLer : FNomeArquivo;
+        LerInutilizacao(*FLeitorEventos, lido->Inutilizacao);
+        FInutilizacoes.push_back(std::move(lido));
+    }
 }
 
 void TNotasFiscais::EntregarUltimo()
@@ -377,6 +451,7 @@ bool TNotasFiscais::CarregarTexto(Texto T, bool AGerarNFe, bool sobreviveAnsi)
 
 bool TNotasFiscais::LoadFromString(TextoView AXMLString, bool AGerarNFe)
 {
+    FNomeArquivo.clear();
     return CarregarTexto(NormalizarTextoCarregado(AXMLString), AGerarNFe);
 }
 
@@ -384,6 +459,7 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe)
 {
     AStream.clear();
     AStream.seekg(0);
+    FNomeArquivo.clear();
     const std::string bytes((std::istreambuf_iterator<char>(AStream)), std::istreambuf_iterator<char>());
     return CarregarBytes(bytes, AGerarNFe);
 }
@@ -419,6 +495,7 @@ bool TNotasFiscais::CarregarBytes(std::string_view bytes, bool AGerarNFe)
 bool TNotasFiscais::LoadFromFile(const std::filesystem::path& CaminhoArquivo, bool AGerarNFe)
 {
     const std::string_view bytes = LerArquivo(CaminhoArquivo, FLeitura);
+    FNomeArquivo = DeUtf8(CaminhoArquivo.string());
     const std::size_t primeiroNovo = Count();
     const bool resultado = CarregarBytes(bytes, AGerarNFe);
     if (resultado) {

@@ -1,6 +1,7 @@
 #pragma once
 // The document set: loading a file turns its bytes into text, splits the text into
 // documents at their closing tags and reads each document into its own model.
+#include "model/Eventos.h"
 #include "model/NFe.h"
 #include "model/NFeR.h"
 #include "nfe/Componente.h"
@@ -17,6 +18,17 @@
 namespace tallora {
 
 class TConfiguracoesNFe;
+
+// An event file read (a cancellation, a correction letter...): its model and its name.
+struct EventoNFe {
+    Texto NomeArq;
+    TProcEventoNFe Evento;
+};
+// A voiding file read: its model and its name.
+struct InutilizacaoNFe {
+    Texto NomeArq;
+    TProcInutNFe Inutilizacao;
+};
 class TTalloraNFe;
 class TNotasFiscais;
 
@@ -84,7 +96,24 @@ public:
     NotaFiscal& Items(std::size_t Index);
     NotaFiscal& GetItem(std::size_t Index) { return Items(Index); }
     std::size_t Count() const { return FItens.size(); }
-    void Clear() { FItens.clear(); }
+    // Clears the documents, the events and voidings and what was left incomplete.
+    void Clear()
+    {
+        FItens.clear();
+        FEventos.clear();
+        FInutilizacoes.clear();
+        FIncompleto.clear();
+    }
+
+    // A file that holds no document but an event (procEventoNFe, or a bare evento with its
+    // retEvento) or a voiding (ProcInutNFe, or a bare inutNFe) is read into one of these;
+    // it is no document: Count() and the load's result leave it out.
+    std::vector<std::unique_ptr<EventoNFe>>& Eventos() { return FEventos; }
+    std::vector<std::unique_ptr<InutilizacaoNFe>>& Inutilizacoes() { return FInutilizacoes; }
+    // What the loads since the last Clear found cut off at the end of a text (a document,
+    // an event or a voiding opened and never closed), as a short reason; empty when
+    // nothing was. The pieces before it are read as usual.
+    const Texto& Incompleto() const { return FIncompleto; }
 
     // Each returns true when the set holds at least one document afterwards. A file or
     // stream is bytes, read as its byte-order mark, its XML declaration or (without an
@@ -127,10 +156,21 @@ private:
 
     // Hands the document just read to the caller of the loading, when it asked for that.
     void EntregarUltimo();
+    // A text that held no document: read as an event or a voiding when it is one, else
+    // noted as incomplete when it opens one of those and never closes it.
+    void LerSemDocumento(Texto T);
+    // Notes the rest of a text after its last document when it opens another one.
+    template <class Char>
+    void NotarResto(std::basic_string_view<Char> resto);
 
     TTalloraNFe& FTalloraNFe;
     const TConfiguracoesNFe& FConfiguracoes;
     std::vector<std::unique_ptr<NotaFiscal>> FItens;
+    std::vector<std::unique_ptr<EventoNFe>> FEventos;
+    std::vector<std::unique_ptr<InutilizacaoNFe>> FInutilizacoes;
+    Texto FIncompleto;
+    Texto FNomeArquivo;  // the name of the file being loaded, for its events
+    std::unique_ptr<TLeitor> FLeitorEventos;
     // The bytes of the file being loaded; its memory serves every file.
     std::vector<char> FLeitura;
     // While a file is loaded document by document: whom to hand each to, under what name.

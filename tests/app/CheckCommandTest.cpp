@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,9 +21,11 @@ using testing::RunTalloraxml;
 
 const QString kFixture = QStringLiteral(TALLORA_TEST_DATA "/check");
 
-QString Expected(const char* name)
+const QString kMonth = QStringLiteral(TALLORA_TEST_DATA "/check-month");
+
+QString Expected(const char* name, const char* folder = "check-expected")
 {
-    QFile file(QStringLiteral(TALLORA_TEST_DATA "/check-expected/") + QLatin1String(name));
+    QFile file(QStringLiteral(TALLORA_TEST_DATA "/%1/").arg(QLatin1String(folder)) + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return QString::fromUtf8(file.readAll());
 }
@@ -124,6 +128,106 @@ TEST(CheckCommand, ComparesWithTheSalesOfEachSeriesAsAmounts)
     EXPECT_EQ(found[1].toObject()["kind"], "sale without document");
     EXPECT_EQ(found[2].toObject()["kind"], "document without sale");
     EXPECT_EQ(found[2].toObject()["file"], "nfce-0006.xml");
+}
+
+// The workbook's sheets as text, read back from its XML parts by a small script.
+QString ReadWorkbook(const QString& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("python3"), {QStringLiteral(TALLORA_WORKBOOK_READER), path});
+    EXPECT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+// A month of one shop with one of each: a cancelled document, a cancellation whose document
+// is not in the folder, one the authority refused, one whose key is cut short, a voided
+// range that closes a gap, a voided number that has a document, a range that is not valid,
+// a correction letter, documents with two means of payment and two CFOPs, a total that is
+// no amount, files cut off (a document, the second document of a file, an event) and a file
+// without any document whose name begins with "@".
+TEST(CheckCommand, AMonthWithEventsAndVoidingsInEveryFormatAndAWorkbook)
+{
+    QTemporaryDir dir;
+    const QString workbook = dir.filePath("mes.xlsx");
+    const struct {
+        QStringList options;
+        const char* expected;
+    } formats[] = {{{"--xlsx", workbook}, "report.txt"}, {{"--json"}, "report.json"}, {{"--csv"}, "report.csv"}};
+    for (const auto& format : formats) {
+        const auto run = RunTalloraxml(QStringList{"check", kMonth} + format.options);
+        EXPECT_EQ(run.status, 3) << format.expected << ": " << run.err.toStdString();
+        EXPECT_EQ(run.out, Expected(format.expected, "check-month-expected")) << format.expected;
+        EXPECT_EQ(run.err, QString()) << format.expected;
+    }
+    EXPECT_EQ(ReadWorkbook(workbook), Expected("workbook.txt", "check-month-expected"));
+    // Written beside its name and renamed: nothing else is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mes.xlsx"});
+}
+
+TEST(CheckCommand, AWorkbookThatCannotBeWrittenIsAFailureNamingThePath)
+{
+    QTemporaryDir dir;
+    const QString paths[] = {dir.filePath("no-such-folder/mes.xlsx"), dir.path()};
+    for (const QString& path : paths) {
+        const auto run = RunTalloraxml({"check", kMonth, "--xlsx", path});
+        EXPECT_EQ(run.status, 1) << path.toStdString();
+        EXPECT_TRUE(run.err.contains(path)) << run.err.toStdString();
+        EXPECT_EQ(run.out, QString());
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(RunTalloraxml({"check", kMonth, "--xlsx"}).status, 2);
+}
+
+TEST(CheckCommand, AMonthAgainstItsSalesWithRowsThatCannotBeRead)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath("vendas.fdb");
+    // The number is a text column: one row holds "abc", which Firebird cannot compare as a
+    // number. Sale 3 is of the cancelled document, 9 has no total, 13 and 14 come after the
+    // series' last document (12); 2 differs by a cent.
+    testing::CreateDatabase(database, QStringLiteral(
+        "create table tvendanfce (numeronfcce varchar(20), serie integer, valortotalnfce numeric(15,2));\n"
+        "insert into tvendanfce values ('1', 1, 10.00);\n"
+        "insert into tvendanfce values ('2', 1, 20.01);\n"
+        "insert into tvendanfce values ('3', 1, 30.00);\n"
+        "insert into tvendanfce values ('6', 1, 6.00);\n"
+        "insert into tvendanfce values ('7', 1, 7.00);\n"
+        "insert into tvendanfce values ('9', 1, null);\n"
+        "insert into tvendanfce values ('10', 1, 10.50);\n"
+        "insert into tvendanfce values ('abc', 1, 4.00);\n"
+        "insert into tvendanfce values ('12', 1, 1234.56);\n"
+        "insert into tvendanfce values ('13', 1, 13.00);\n"
+        "insert into tvendanfce values ('14', 1, 14.00);\n"));
+
+    const auto text = RunTalloraxml({"check", kMonth, "--database", database});
+    EXPECT_EQ(text.status, 3) << text.err.toStdString();
+    const QString sales = text.out.section("\nBanco de dados\n", 1).section("\n\nResumo\n", 0, 0);
+    EXPECT_EQ(sales,
+              "  série 1, número 2: valor diferente (nfce-0002.xml: R$ 20,00; venda: R$ 20,01)\n"
+              "  série 1, número 3: documento cancelado com venda (nfce-0003.xml, R$ 30,00; venda: R$ 30,00)\n"
+              "  série 1, número 9: valor diferente (nfce-0009.xml: R$ 9,00; venda: sem valor)\n"
+              "  série 1, número 12: valor diferente (nfce-0012.xml: R$ 0,00; venda: R$ 1.234,56)\n"
+              "  série 1: venda ilegível: número \"abc\" (R$ 4,00)\n"
+              "\n"
+              "Vendas após o último documento de cada série (sem data de venda, o programa não sabe quais são "
+              "deste mês)\n"
+              "  série 1, número 13: venda sem documento (R$ 13,00)\n"
+              "  série 1, número 14: venda sem documento (R$ 14,00)");
+
+    const auto csv = RunTalloraxml({"check", kMonth, "--database", database, "--csv"});
+    const QStringList rows = csv.out.split("\r\n").filter(QRegularExpression("^(total differs|cancelled with|sale|unr"
+                                                                             "eadable sale)"));
+    EXPECT_EQ(rows, QStringList({
+                        "total differs,,,1,2,,,,nfce-0002.xml,,,,,,,,,20.00,20.01,,,",
+                        "cancelled with sale,,,1,3,,,,nfce-0003.xml,,,,,,,,,30.00,30.00,,,",
+                        "total differs,,,1,9,,,,nfce-0009.xml,,,,,,,,,9.00,,,,venda sem valor",
+                        "total differs,,,1,12,,,,nfce-0012.xml,,,,,,,,,0.00,1234.56,,,",
+                        "unreadable sale,,,1,,,,,,,,,,,,,,,4.00,,,numeronfcce: abc",
+                        "sale after last document,,,1,13,,,,,,,,,,,,,,13.00,,,",
+                        "sale after last document,,,1,14,,,,,,,,,,,,,,14.00,,,",
+                    }))
+        << csv.out.toStdString();
 }
 
 } // namespace

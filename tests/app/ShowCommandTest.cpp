@@ -458,6 +458,38 @@ TEST(ShowCommand, FilesWithoutDocumentsAndUsage)
     EXPECT_EQ(ajuda.erro, "");
 }
 
+TEST(ShowCommand, EventAndVoidingFilesPrintTheirOwnModels)
+{
+    const QString month = QStringLiteral(TALLORA_TEST_DATA "/check-month/");
+    const Execucao evento = Mostrar({month + "evento-cancelamento-0003.xml"});
+    EXPECT_EQ(evento.status, 0) << evento.erro;
+    const auto e = nlohmann::json::parse(evento.saida);
+    ASSERT_EQ(e.size(), 1u) << evento.saida;
+    EXPECT_EQ(e[0]["Tipo"], "procEventoNFe");
+    EXPECT_EQ(e[0]["evento"]["infEvento"]["chNFe"], "35260322222222000191650010000000031100000034");
+    EXPECT_EQ(e[0]["evento"]["infEvento"]["tpEvento"], "110111");
+    EXPECT_EQ(e[0]["evento"]["infEvento"]["dhEvento"], "2026-03-20T15:00:00");
+    EXPECT_EQ(e[0]["evento"]["infEvento"]["detEvento"]["xJust"], "Venda desfeita pelo cliente");
+    EXPECT_EQ(e[0]["retEvento"]["infEvento"]["cStat"], 135);
+    EXPECT_EQ(e[0]["retEvento"]["infEvento"]["nProt"], "135260000099001");
+
+    const Execucao inutilizacao = Mostrar({month + "inutilizacao-0004-0005.xml"});
+    EXPECT_EQ(inutilizacao.status, 0) << inutilizacao.erro;
+    const auto i = nlohmann::json::parse(inutilizacao.saida);
+    ASSERT_EQ(i.size(), 1u) << inutilizacao.saida;
+    EXPECT_EQ(i[0]["Tipo"], "ProcInutNFe");
+    EXPECT_EQ(i[0]["inutNFe"]["infInut"]["xJust"], "Falha no sistema do caixa");
+    EXPECT_EQ(i[0]["retInutNFe"]["infInut"]["cStat"], 102);
+    EXPECT_EQ(i[0]["retInutNFe"]["infInut"]["modelo"], 65);
+    EXPECT_EQ(i[0]["retInutNFe"]["infInut"]["nNFIni"], 4);
+    EXPECT_EQ(i[0]["retInutNFe"]["infInut"]["nNFFin"], 5);
+
+    // A cut-off event is no model: nothing is printed, as for a file without documents.
+    const Execucao cortado = Mostrar({month + "evento-cortado.xml"});
+    EXPECT_EQ(cortado.status, 0);
+    EXPECT_EQ(cortado.saida, "[]\n");
+}
+
 TEST(ModelJson, WritesAmountsDoublesAndDatesExactly)
 {
     struct Moeda {

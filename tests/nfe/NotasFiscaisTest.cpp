@@ -391,3 +391,71 @@ TEST(Owners, OnlyTheRightComponentsMayOwnTheSetAndTheSettings)
     }
     EXPECT_NO_THROW(TConfiguracoesNFe config(&generico));
 }
+
+TEST(LoadFromFile, EventAndVoidingFilesAreReadIntoTheirOwnModels)
+{
+    const std::string chave = "35260322222222000191650010000000031100000034";
+    const std::string evento = "<evento versao=\"1.00\"><infEvento Id=\"ID110111" + chave +
+                               "01\"><cOrgao>35</cOrgao><chNFe>" + chave +
+                               "</chNFe><dhEvento>2026-03-20T15:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+                               "<nSeqEvento>1</nSeqEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento>"
+                               "<nProt>135260000000003</nProt><xJust>Venda &amp; troca</xJust></detEvento></infEvento></evento>";
+    const std::string retEvento = "<retEvento versao=\"1.00\"><infEvento><cStat>135</cStat><chNFe>" + chave +
+                                  "</chNFe><tpEvento>110111</tpEvento><nProt>135260000099001</nProt></infEvento></retEvento>";
+    const std::string infInut = "<infInut Id=\"ID352622222222000191650010000000040000000005\"><tpAmb>1</tpAmb>"
+                                "<ano>26</ano><CNPJ>22222222000191</CNPJ><mod>65</mod><serie>1</serie>"
+                                "<nNFIni>4</nNFIni><nNFFin>5</nNFFin></infInut>";
+    const std::string inutNFe = "<inutNFe versao=\"4.00\">" + infInut + "</inutNFe>";
+    const std::string retInut = "<retInutNFe versao=\"4.00\"><infInut><cStat>102</cStat><mod>65</mod><serie>1</serie>"
+                                "<nNFIni>4</nNFIni><nNFFin>5</nNFFin><nProt>135260000088001</nProt></infInut></retInutNFe>";
+    const struct {
+        std::string texto;
+        std::size_t eventos, inutilizacoes;
+        std::string incompleto;  // the start of the reason, when the text was cut off
+    } casos[] = {
+        {"<procEventoNFe versao=\"1.00\">" + evento + retEvento + "</procEventoNFe>", 1, 0, ""},
+        {"<envEvento>" + evento + "</envEvento>", 1, 0, ""},
+        {"<ProcInutNFe versao=\"4.00\">" + inutNFe + retInut + "</ProcInutNFe>", 0, 1, ""},
+        {inutNFe, 0, 1, ""},
+        {("<procEventoNFe versao=\"1.00\">" + evento + retEvento).substr(0, 300), 0, 0, "evento incompleto"},
+        {"<procEventoNFe versao=\"1.00\">" + evento + retEvento.substr(0, 40), 0, 0, "evento incompleto"},
+        {"<ProcInutNFe versao=\"4.00\">" + inutNFe + retInut.substr(0, 60), 0, 0, "inutiliza"},
+        {Nfe("000000001", "1.00") + Nfe("000000002", "2.00").substr(0, 90), 0, 0, "documento incompleto"},
+        {"<retConsStatServ><cStat>107</cStat></retConsStatServ>", 0, 0, ""},
+    };
+    PastaTemporaria pasta;
+    TTalloraNFe componente;
+    TNotasFiscais& set = componente.NotasFiscais();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        set.Clear();
+        const fs::path arquivo = pasta.Escrever("a.xml", caso.texto);
+        const bool documentos = set.LoadFromFile(arquivo, false, [](NotaFiscal&) {});
+        EXPECT_EQ(documentos, caso.incompleto == "documento incompleto");
+        EXPECT_EQ(set.Count(), 0u);
+        ASSERT_EQ(set.Eventos().size(), caso.eventos);
+        ASSERT_EQ(set.Inutilizacoes().size(), caso.inutilizacoes);
+        EXPECT_EQ(ParaUtf8(set.Incompleto()).substr(0, caso.incompleto.size()), caso.incompleto);
+        EXPECT_EQ(set.Incompleto().empty(), caso.incompleto.empty());
+        for (const auto& e : set.Eventos()) {
+            EXPECT_EQ(e->NomeArq, DeUtf8(arquivo.string()));
+            const TInfEvento& inf = e->Evento.evento.infEvento;
+            EXPECT_EQ(inf.chNFe, DeUtf8(chave));
+            EXPECT_EQ(inf.nSeqEvento, 1);
+            EXPECT_EQ(inf.detEvento.xJust, u"Venda & troca");
+            EXPECT_EQ(inf.Id, DeUtf8("ID110111" + chave + "01"));
+            EXPECT_TRUE(e->Evento.Cancelamento());
+            const bool comResposta = caso.texto.find("<retEvento") != std::string::npos;
+            EXPECT_EQ(e->Evento.Registrado(), comResposta);
+            EXPECT_EQ(e->Evento.retEvento.infEvento.nProt, comResposta ? u"135260000099001" : u"");
+        }
+        for (const auto& i : set.Inutilizacoes()) {
+            const TInfInut& pedido = i->Inutilizacao.inutNFe.infInut;
+            EXPECT_EQ(pedido.CNPJ, u"22222222000191");
+            EXPECT_EQ(pedido.modelo, 65);
+            EXPECT_EQ(pedido.nNFIni, 4);
+            EXPECT_EQ(pedido.nNFFin, 5);
+            EXPECT_EQ(i->Inutilizacao.Homologada(), caso.texto.find("<retInutNFe") != std::string::npos);
+        }
+    }
+}

@@ -55,6 +55,10 @@ std::optional<int> ReadFolderArguments(const QStringList& arguments, const Folde
                                       .arg(inOrder ? parsed.format : argument, inOrder ? argument : parsed.format));
             }
             parsed.format = argument;
+        } else if (command.files.contains(argument)) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
+                return usageError(QStringLiteral("%1 needs a file").arg(argument));
+            parsed.files.insert(argument, arguments[++i]);
         } else if (argument.startsWith(QLatin1String("--")) && argument.size() > 2) {
             return usageError(QStringLiteral("unknown option '%1' for %2").arg(argument, command.name));
         } else if (parsed.folder.isNull()) {

@@ -4,6 +4,7 @@
 #include "app/cli/Console.h"
 #include "app/cli/JsonWriter.h"
 #include "app/engine/AmountFormat.h"
+#include "app/engine/CheckTables.h"
 #include "app/engine/Reconciliation.h"
 #include "app/engine/TallyEngine.h"
 #include "app/db/DatabaseComparison.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 
 namespace tallora {
@@ -35,28 +38,35 @@ QString SeriesText(const SeriesKey& s)
         .arg(ModelName(s.model));
 }
 
+QString Range(int first, int last)
+{
+    return first == last ? QString::number(first) : QStringLiteral("%1–%2").arg(first).arg(last);
+}
+
+QString SaleAmount(const std::optional<Currency>& sale, const QLocale& locale)
+{
+    return sale ? Amount(*sale, locale) : QStringLiteral("sem valor");
+}
+
 void PrintText(const CheckReport& r, const QLocale& locale)
 {
     QStringList out;
-    auto heading = [&](const QString& title, bool empty) {
+    // `none` is what an empty section says, in the gender of its heading.
+    auto heading = [&](const QString& title, bool empty, const QString& none = QStringLiteral("nenhuma")) {
         if (!out.isEmpty())
             out << QString();
         out << title;
         if (empty)
-            out << QStringLiteral("  nenhuma");
+            out << QStringLiteral("  ") + none;
     };
+    const QString nenhum = QStringLiteral("nenhum");
 
     heading(QStringLiteral("Lacunas na numeração"), r.gaps.empty());
-    for (const NumberingGap& g : r.gaps) {
-        const QString range = g.first == g.last ? QString::number(g.first)
-                                                : QStringLiteral("%1–%2").arg(g.first).arg(g.last);
-        out << QStringLiteral("  %1: %2, %3 %4")
-                   .arg(SeriesText(g.series), range)
-                   .arg(g.Count())
-                   .arg(g.Count() == 1 ? QStringLiteral("número") : QStringLiteral("números"));
-    }
+    for (const NumberingGap& g : r.gaps)
+        out << QStringLiteral("  %1: %2, %3").arg(SeriesText(g.series), Range(g.first, g.last),
+                                                   CountOf(g.Count(), "número", "números"));
 
-    heading(QStringLiteral("Números em conflito"), r.clashes.empty());
+    heading(QStringLiteral("Números em conflito"), r.clashes.empty() && r.voidedClashes.empty(), nenhum);
     for (const Clash& c : r.clashes) {
         const QString what = c.kind == Clash::Number ? QStringLiteral("mesmo número com chaves diferentes")
                                                      : QStringLiteral("mesma chave em dois arquivos (cópia)");
@@ -66,6 +76,11 @@ void PrintText(const CheckReport& r, const QLocale& locale)
         out << QStringLiteral("  %1, número %2: %3: %4").arg(SeriesText(c.series)).arg(c.number).arg(what,
                                                                                                   files.join(", "));
     }
+    for (const VoidedClash& v : r.voidedClashes)
+        out << QStringLiteral("  %1, número %2: número inutilizado com documento: %3 (inutilização: %4)")
+                   .arg(SeriesText({v.document->issuer, v.document->model, v.document->series}))
+                   .arg(v.document->number)
+                   .arg(Printable(v.document->file), Printable(v.voiding->file));
 
     heading(QStringLiteral("Não autorizadas"), r.unauthorized.empty());
     for (const CheckedDocument* d : r.unauthorized) {
@@ -73,45 +88,126 @@ void PrintText(const CheckReport& r, const QLocale& locale)
                                               : QStringLiteral("cStat %1: %2").arg(d->status).arg(d->reason);
         out << QStringLiteral("  %1: número %2, %3").arg(Printable(d->file)).arg(d->number).arg(Printable(status));
     }
-    // Files that could not be read get a heading of their own, shown only when there are
-    // any: their documents take part in none of the other findings.
-    if (!r.unreadable.empty()) {
+
+    heading(QStringLiteral("Canceladas"), r.cancelled.empty());
+    for (const CheckedDocument* d : r.cancelled) {
+        const CheckedEvent& e = *r.cancellations.at(d->key);
+        out << QStringLiteral("  %1: número %2, %3, cancelada (%4, protocolo %5)")
+                   .arg(Printable(d->file))
+                   .arg(d->number)
+                   .arg(Amount(d->total, locale), Printable(e.file), Printable(e.protocol));
+    }
+
+    heading(QStringLiteral("Números inutilizados"), r.voided.empty(), nenhum);
+    for (const CheckedVoiding* v : r.voided)
+        out << QStringLiteral("  %1: %2, %3 (%4, protocolo %5)")
+                   .arg(SeriesText({v->issuer, v->model, v->series}), Range(v->first, v->last),
+                        CountOf(v->Count(), "número", "números"), Printable(v->file), Printable(v->protocol));
+
+    heading(QStringLiteral("Eventos e inutilizações não considerados"), r.eventFindings.empty(), nenhum);
+    for (const EventFinding& f : r.eventFindings) {
+        const CheckedEvent* e = f.event;
+        const CheckedVoiding* v = f.voiding;
+        const QString answer = [&] {
+            if (e != nullptr)
+                return e->answered ? QStringLiteral("cStat %1: %2").arg(e->status).arg(e->reason)
+                                   : QStringLiteral("sem resposta da SEFAZ");
+            return v->answered ? QStringLiteral("cStat %1: %2").arg(v->status).arg(v->reason)
+                               : QStringLiteral("sem resposta da SEFAZ");
+        }();
+        QString line;
+        switch (f.kind) {
+        case EventFinding::CancellationWithoutDocument:
+            line = QStringLiteral("%1: cancelamento da chave %2, cujo documento não está na pasta")
+                       .arg(e->file, e->key);
+            break;
+        case EventFinding::UnregisteredCancellation:
+            line = QStringLiteral("%1: cancelamento da chave %2 não registrado (%3)").arg(e->file, e->key, answer);
+            break;
+        case EventFinding::InvalidKey:
+            line = QStringLiteral("%1: evento %2 com chave inválida \"%3\"").arg(e->file, e->type, e->key);
+            break;
+        case EventFinding::InvalidRange:
+            line = QStringLiteral("%1: inutilização com faixa inválida (%2 a %3)").arg(v->file).arg(v->first).arg(v->last);
+            break;
+        case EventFinding::UnvoidedRange:
+            line = QStringLiteral("%1: inutilização de %2 não homologada (%3)")
+                       .arg(v->file, Range(v->first, v->last), answer);
+            break;
+        }
+        out << QStringLiteral("  ") + Printable(line);
+    }
+
+    // Events that change nothing (a correction letter...) are listed when there are any.
+    if (!r.otherEvents.empty()) {
+        heading(QStringLiteral("Outros eventos"), false);
+        for (const CheckedEvent* e : r.otherEvents)
+            out << QStringLiteral("  %1: %2 %3, chave %4, sequência %5")
+                       .arg(Printable(e->file), e->type, Printable(e->description), e->key)
+                       .arg(e->sequence);
+    }
+    // Files that could not be read and totals that are no amount get a heading of their
+    // own, shown only when there are any: such a file's documents take part in none of
+    // the other findings.
+    if (!r.unreadable.empty() || !r.badAmounts.empty()) {
         heading(QStringLiteral("Arquivos ilegíveis"), false);
+        for (const BadAmount& b : r.badAmounts)
+            out << QStringLiteral("  %1: número %2: vNF não é um valor: %3")
+                       .arg(Printable(b.document->file))
+                       .arg(b.document->number)
+                       .arg(Printable(b.document->badTotal));
         for (const UnreadableFile& u : r.unreadable)
             out << QStringLiteral("  %1: arquivo ilegível: %2").arg(Printable(u.file), Printable(u.message));
     }
 
     if (r.databaseCompared) {
-        heading(QStringLiteral("Banco de dados"), r.sales.empty());
-        for (const SaleFinding& s : r.sales) {
-            switch (s.kind) {
+        std::vector<const SaleFinding*> within, after;
+        for (const SaleFinding& s : r.sales)
+            (s.kind == SaleFinding::SaleAfterLast ? after : within).push_back(&s);
+        heading(QStringLiteral("Banco de dados"), within.empty());
+        for (const SaleFinding* s : within) {
+            const QString at = QStringLiteral("  série %1, número %2: ").arg(s->series).arg(s->number);
+            switch (s->kind) {
             case SaleFinding::SaleWithoutDocument:
-                out << QStringLiteral("  série %1, número %2: venda sem documento (%3)")
-                           .arg(s.series).arg(s.number).arg(Amount(s.sale, locale));
+                out << at + QStringLiteral("venda sem documento (%1)").arg(SaleAmount(s->sale, locale));
                 break;
             case SaleFinding::DocumentWithoutSale:
-                out << QStringLiteral("  série %1, número %2: documento sem venda (%3, %4)")
-                           .arg(s.series).arg(s.number).arg(Printable(s.file), Amount(s.document, locale));
+                out << at + QStringLiteral("documento sem venda (%1, %2)")
+                                .arg(Printable(s->file), Amount(s->document, locale));
                 break;
             case SaleFinding::TotalDiffers:
-                out << QStringLiteral("  série %1, número %2: valor diferente (%3: %4; venda: %5)")
-                           .arg(s.series).arg(s.number)
-                           .arg(Printable(s.file), Amount(s.document, locale), Amount(s.sale, locale));
+                out << at + QStringLiteral("valor diferente (%1: %2; venda: %3)")
+                                .arg(Printable(s->file), Amount(s->document, locale), SaleAmount(s->sale, locale));
+                break;
+            case SaleFinding::CancelledWithSale:
+                out << at + QStringLiteral("documento cancelado com venda (%1, %2; venda: %3)")
+                                .arg(Printable(s->file), Amount(s->document, locale), SaleAmount(s->sale, locale));
+                break;
+            case SaleFinding::UnreadableSale:
+                out << QStringLiteral("  série %1: venda ilegível: número \"%2\" (%3)")
+                           .arg(s->series)
+                           .arg(Printable(s->text), SaleAmount(s->sale, locale));
+                break;
+            case SaleFinding::SaleAfterLast:
                 break;
             }
         }
+        heading(QStringLiteral("Vendas após o último documento de cada série (sem data de venda, o programa não "
+                               "sabe quais são deste mês)"),
+                after.empty());
+        for (const SaleFinding* s : after)
+            out << QStringLiteral("  série %1, número %2: venda sem documento (%3)")
+                       .arg(s->series)
+                       .arg(s->number)
+                       .arg(SaleAmount(s->sale, locale));
     } else {
         heading(QStringLiteral("Banco de dados"), false);
         out << QStringLiteral("  não comparado (use --database)");
     }
 
-    const auto documents = [](int n) {
-        return n == 1 ? QStringLiteral("1 documento") : QStringLiteral("%1 documentos").arg(n);
-    };
-    const auto authorized = [](int n) {
-        return n == 1 ? QStringLiteral("1 autorizado") : QStringLiteral("%1 autorizados").arg(n);
-    };
-    heading(QStringLiteral("Resumo"), r.documents.empty());
+    const auto documents = [](int n) { return CountOf(n, "documento", "documentos"); };
+    const auto authorized = [](int n) { return CountOf(n, "autorizado", "autorizados"); };
+    heading(QStringLiteral("Resumo"), r.documents.empty(), nenhum);
     if (!r.documents.empty()) {
         out << QStringLiteral("  por dia de emissão:");
         for (const auto& [day, line] : r.perDay)
@@ -123,6 +219,30 @@ void PrintText(const CheckReport& r, const QLocale& locale)
             out << QStringLiteral("    %1 série %2: %3, %4, %5")
                        .arg(ModelName(key.first), QString::number(key.second), documents(line.documents),
                             authorized(line.authorized), Amount(line.authorizedTotal, locale));
+        const FiscalTotals& f = r.fiscal;
+        out << QStringLiteral("  autorizados e não cancelados, cada cópia uma vez:");
+        out << QStringLiteral("    por forma de pagamento:");
+        if (f.perPayment.empty())
+            out << QStringLiteral("      nenhuma");
+        for (const auto& [key, line] : f.perPayment) {
+            QString method = QStringLiteral("%1 %2").arg(key.first, PaymentMethodName(key.first));
+            if (!key.second.isEmpty())
+                method += QStringLiteral(", ") + CardBrandName(key.second);
+            out << QStringLiteral("      %1: %2, %3")
+                       .arg(Printable(method), CountOf(line.payments, "pagamento", "pagamentos"),
+                            Amount(line.amount, locale));
+        }
+        out << QStringLiteral("    por CFOP (soma de vProd):");
+        if (f.perCfop.empty())
+            out << QStringLiteral("      nenhum");
+        for (const auto& [cfop, line] : f.perCfop)
+            out << QStringLiteral("      %1: %2, %3")
+                       .arg(cfop.isEmpty() ? QStringLiteral("sem CFOP") : Printable(cfop),
+                            CountOf(line.items, "item", "itens"), Amount(line.products, locale));
+        out << QStringLiteral("    impostos: ICMS %1; ICMS ST %2; PIS %3; COFINS %4")
+                   .arg(Amount(f.icms, locale), Amount(f.icmsSt, locale), Amount(f.pis, locale),
+                        Amount(f.cofins, locale));
+        out << QStringLiteral("    total líquido do mês: %1, %2").arg(documents(f.documents), Amount(f.net, locale));
     }
     for (const QString& line : out)
         WriteLine(stdout, Printable(line));  // file names in it may hold control characters
@@ -140,6 +260,36 @@ void Summary(JsonWriter& w, const SummaryLine& line)
     w.Integer("documents", line.documents);
     w.Integer("authorized", line.authorized);
     w.Amount("total", line.authorizedTotal);
+}
+
+void Event(JsonWriter& w, const CheckedEvent& e)
+{
+    w.String("file", e.file);
+    w.String("chNFe", e.key);
+    w.String("tpEvento", e.type);
+    w.Integer("nSeqEvento", e.sequence);
+    if (e.answered) {
+        w.Integer("cStat", e.status);
+        w.String("xMotivo", e.reason);
+        w.String("nProt", e.protocol);
+    } else {
+        w.Null("cStat");
+    }
+}
+
+void Voiding(JsonWriter& w, const CheckedVoiding& v)
+{
+    w.String("file", v.file);
+    Series(w, {v.issuer, v.model, v.series});
+    w.Integer("first", v.first);
+    w.Integer("last", v.last);
+    if (v.answered) {
+        w.Integer("cStat", v.status);
+        w.String("xMotivo", v.reason);
+        w.String("nProt", v.protocol);
+    } else {
+        w.Null("cStat");
+    }
 }
 
 void PrintJson(const CheckReport& r)
@@ -169,6 +319,17 @@ void PrintJson(const CheckReport& r)
         w.EndList();
         w.EndObject();
     }
+    for (const VoidedClash& v : r.voidedClashes) {
+        w.BeginObject();
+        w.String("kind", "voided");
+        Series(w, {v.document->issuer, v.document->model, v.document->series});
+        w.Integer("number", v.document->number);
+        w.BeginList("files");
+        w.String({}, v.document->file);
+        w.String({}, v.voiding->file);
+        w.EndList();
+        w.EndObject();
+    }
     w.EndList();
     w.BeginList("unauthorized");
     for (const CheckedDocument* d : r.unauthorized) {
@@ -180,7 +341,56 @@ void PrintJson(const CheckReport& r)
         w.EndObject();
     }
     w.EndList();
+    w.BeginList("cancelled");
+    for (const CheckedDocument* d : r.cancelled) {
+        w.BeginObject();
+        w.String("file", d->file);
+        Series(w, {d->issuer, d->model, d->series});
+        w.Integer("number", d->number);
+        w.String("key", d->key);
+        w.Amount("total", d->total);
+        w.BeginObject("event");
+        Event(w, *r.cancellations.at(d->key));
+        w.EndObject();
+        w.EndObject();
+    }
+    w.EndList();
+    w.BeginList("voided");
+    for (const CheckedVoiding* v : r.voided) {
+        w.BeginObject();
+        Voiding(w, *v);
+        w.Integer("count", v->Count());
+        w.EndObject();
+    }
+    w.EndList();
+    w.BeginList("events");
+    for (const EventFinding& f : r.eventFindings) {
+        static const char* kinds[] = {"cancellation without document", "unregistered cancellation",
+                                          "invalid key", "invalid range", "voiding not homologated"};
+        w.BeginObject();
+        w.String("kind", kinds[f.kind]);
+        if (f.event != nullptr)
+            Event(w, *f.event);
+        else
+            Voiding(w, *f.voiding);
+        w.EndObject();
+    }
+    w.EndList();
+    w.BeginList("otherEvents");
+    for (const CheckedEvent* e : r.otherEvents) {
+        w.BeginObject();
+        Event(w, *e);
+        w.String("description", e->description);
+        w.EndObject();
+    }
+    w.EndList();
     w.BeginList("unreadable");
+    for (const BadAmount& b : r.badAmounts) {
+        w.BeginObject();
+        w.String("file", b.document->file);
+        w.String("message", QStringLiteral("número %1: vNF não é um valor: %2").arg(b.document->number).arg(b.document->badTotal));
+        w.EndObject();
+    }
     for (const UnreadableFile& u : r.unreadable) {
         w.BeginObject();
         w.String("file", u.file);
@@ -191,16 +401,25 @@ void PrintJson(const CheckReport& r)
     if (r.databaseCompared) {
         w.BeginList("database");
         for (const SaleFinding& s : r.sales) {
-            static const char* kinds[] = {"sale without document", "document without sale", "total differs"};
+            static const char* kinds[] = {"sale without document", "document without sale", "total differs",
+                                              "cancelled with sale",  "sale after last document",
+                                              "unreadable sale"};
             w.BeginObject();
             w.String("kind", kinds[s.kind]);
             w.Integer("series", s.series);
-            w.Integer("number", s.number);
+            if (s.kind == SaleFinding::UnreadableSale)
+                w.String("numeronfcce", s.text);
+            else
+                w.Integer("number", s.number);
             w.String("file", s.file);
-            if (s.kind != SaleFinding::SaleWithoutDocument)
+            if (!s.file.isEmpty())
                 w.Amount("documentTotal", s.document);
-            if (s.kind != SaleFinding::DocumentWithoutSale)
-                w.Amount("saleTotal", s.sale);
+            if (s.kind != SaleFinding::DocumentWithoutSale) {
+                if (s.sale)
+                    w.Amount("saleTotal", *s.sale);
+                else
+                    w.Null("saleTotal");
+            }
             w.EndObject();
         }
         w.EndList();
@@ -228,97 +447,108 @@ void PrintJson(const CheckReport& r)
         w.EndObject();
     }
     w.EndList();
+    const FiscalTotals& f = r.fiscal;
+    w.BeginList("perPayment");
+    for (const auto& [key, line] : f.perPayment) {
+        w.BeginObject();
+        w.String("tPag", key.first);
+        if (key.second.isEmpty())
+            w.Null("tBand");
+        else
+            w.String("tBand", key.second);
+        w.Integer("payments", line.payments);
+        w.Amount("total", line.amount);
+        w.EndObject();
+    }
+    w.EndList();
+    w.BeginList("perCfop");
+    for (const auto& [cfop, line] : f.perCfop) {
+        w.BeginObject();
+        w.String("CFOP", cfop);
+        w.Integer("items", line.items);
+        w.Amount("vProd", line.products);
+        w.EndObject();
+    }
+    w.EndList();
+    w.BeginObject("taxes");
+    w.Amount("vICMS", f.icms);
+    w.Amount("vST", f.icmsSt);
+    w.Amount("vPIS", f.pis);
+    w.Amount("vCOFINS", f.cofins);
+    w.EndObject();
+    w.BeginObject("net");
+    w.Integer("documents", f.documents);
+    w.Amount("total", f.net);
+    w.EndObject();
     w.EndObject();
     w.EndObject();
     Write(stdout, text + '\n');
 }
 
-// One CSV field: quoted when it holds a separator, a quote or a line break.
-QString Csv(QString field)
-{
-    if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n')) ||
-        field.contains(QLatin1Char('\r')))
-        return QLatin1Char('"') + field.replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-    return field;
-}
-
-void Row(const QStringList& fields)
-{
-    QStringList quoted;
-    for (const QString& f : fields)
-        quoted << Csv(f);
-    WriteLine(stdout, quoted.join(QLatin1Char(',')));
-}
-
-void PrintCsv(const CheckReport& r)
-{
-    Row({"kind", "issuer", "model", "series", "number", "file", "detail"});
-    for (const NumberingGap& g : r.gaps)
-        Row({"gap", g.series.issuer, QString::number(g.series.model), QString::number(g.series.series),
-             QStringLiteral("%1-%2").arg(g.first).arg(g.last), QString(), QStringLiteral("%1 números").arg(g.Count())});
-    for (const Clash& c : r.clashes)
-        Row({c.kind == Clash::Number ? "number clash" : "copy", c.series.issuer, QString::number(c.series.model),
-             QString::number(c.series.series), QString::number(c.number), c.files.join(QLatin1Char(';')), c.key});
-    for (const CheckedDocument* d : r.unauthorized)
-        Row({"unauthorized", d->issuer, QString::number(d->model), QString::number(d->series),
-             QString::number(d->number), d->file,
-             d->status == 0 ? QStringLiteral("sem protocolo") : QStringLiteral("%1 %2").arg(d->status).arg(d->reason)});
-    for (const UnreadableFile& u : r.unreadable)
-        Row({"arquivo ilegível", QString(), QString(), QString(), QString(), u.file, u.message});
-    for (const SaleFinding& s : r.sales) {
-        static const char* kinds[] = {"sale without document", "document without sale", "total differs"};
-        QString detail;
-        if (s.kind != SaleFinding::SaleWithoutDocument)
-            detail += QStringLiteral("documento %1").arg(QString::fromStdString(s.document.ParaTextoDecimal()));
-        if (s.kind != SaleFinding::DocumentWithoutSale)
-            detail += QStringLiteral("%1venda %2").arg(detail.isEmpty() ? "" : "; ")
-                          .arg(QString::fromStdString(s.sale.ParaTextoDecimal()));
-        Row({kinds[s.kind], QString(), QString(), QString::number(s.series), QString::number(s.number), s.file,
-             detail});
-    }
-}
+void PrintCsv(const CheckReport& r) { Write(stdout, TablesAsCsv(CheckTables(r))); }
 
 } // namespace
 
 QString CheckUsageText()
 {
     return QStringLiteral(
-        "Usage: talloraxml check FOLDER [--database FILE] [--json | --csv]\n"
+        "Usage: talloraxml check FOLDER [--database FILE] [--json | --csv] [--xlsx FILE]\n"
         "\n"
-        "Reads every invoice document of the *.xml files of FOLDER (as the tally does) and\n"
-        "reports, from the documents' own fields:\n"
+        "Reads every invoice document of the *.xml files of FOLDER (as the tally does),\n"
+        "with the cancellation events (procEventoNFe) and number voidings (ProcInutNFe)\n"
+        "the tax authority returned, and reports, from their own fields:\n"
         "  Lacunas na numeração   numbers missing between the lowest and the highest\n"
-        "                         number of each issuer, model and series;\n"
-        "  Números em conflito    one number under two access keys, and one access key\n"
-        "                         in two files (a copy);\n"
+        "                         number of each issuer, model and series, less the\n"
+        "                         voided ones;\n"
+        "  Números em conflito    one number under two access keys, one access key in\n"
+        "                         two files (a copy), a voided number with a document;\n"
         "  Não autorizadas        documents without an authorization protocol or whose\n"
-        "                         status (cStat) is not 100 or 150, and files that could\n"
-        "                         not be read;\n"
+        "                         status (cStat) is not 100 or 150;\n"
+        "  Canceladas             documents with a registered cancellation (cStat 135,\n"
+        "                         136 or 155): left out of the totals, not gaps;\n"
+        "  Números inutilizados   the voided ranges (cStat 102);\n"
+        "  Eventos e inutilizações não considerados\n"
+        "                         cancellations whose document is not in the folder or\n"
+        "                         that were not registered, events whose key is not 44\n"
+        "                         digits, voided ranges that are not valid or were not\n"
+        "                         homologated;\n"
+        "  Outros eventos         other events (a correction letter...), listed only;\n"
+        "  Arquivos ilegíveis     files that could not be read, that hold no document or\n"
+        "                         were cut off, and totals (vNF) that are no amount;\n"
         "  Banco de dados         with --database: sales of tvendanfce within a listed\n"
         "                         series' numbers without a document, documents without\n"
-        "                         a sale, and totals that differ;\n"
+        "                         a sale, totals that differ, cancelled documents with a\n"
+        "                         sale, sale rows that cannot be read; then the sales\n"
+        "                         after each series' last document;\n"
         "  Resumo                 documents, authorized documents and their total per day\n"
-        "                         of issue and per model and series.\n"
+        "                         of issue and per model and series; for the authorized\n"
+        "                         documents that are not cancelled, each copy once: the\n"
+        "                         totals per means of payment and card brand, per CFOP,\n"
+        "                         of ICMS, ICMS ST, PIS and COFINS, and the month's total.\n"
         "\n"
         "  --database FILE  the sales database: a file, or a Firebird connection string\n"
         "                   (HOST:PATH, HOST/PORT:PATH), opened as the tally opens it\n"
-        "  --json           one object: gaps, clashes, unauthorized, unreadable,\n"
-        "                   database, summary\n"
-        "  --csv            one row per finding: kind, issuer, model, series, number or\n"
-        "                   range, file, detail\n"
+        "  --json           one object: gaps, clashes, unauthorized, cancelled, voided,\n"
+        "                   events, otherEvents, unreadable, database, summary\n"
+        "  --csv            for scripts: RFC 4180 (comma, quotes, UTF-8, a point for\n"
+        "                   decimals), one row per finding and per summary line, one\n"
+        "                   column per value\n"
+        "  --xlsx FILE      for spreadsheets: also writes the report as a workbook, one\n"
+        "                   sheet for the summary and one per kind of finding\n"
         "\n"
         "Exit status: 0 when nothing was found, 3 when findings were reported, 1 on a\n"
-        "failure, 2 for a usage error.\n");
+        "failure (also when the workbook cannot be written), 2 for a usage error.\n");
 }
 
 int RunCheck(const QStringList& arguments)
 {
     const FolderCommand check{QStringLiteral("check"), {QStringLiteral("--json"), QStringLiteral("--csv")},
-                              CheckUsageText(), kCheckHelp};
+                              {QStringLiteral("--xlsx")}, CheckUsageText(), kCheckHelp};
     FolderArguments parsed;
     if (const auto status = ReadFolderArguments(arguments, check, parsed))
         return *status;
     const QString& folder = parsed.folder;
+    const QString workbook = parsed.files.value(QStringLiteral("--xlsx"));
     const Format format = parsed.format == QLatin1String("--json")  ? Format::Json
                           : parsed.format == QLatin1String("--csv") ? Format::Csv
                                                                     : Format::Text;
@@ -352,6 +582,14 @@ int RunCheck(const QStringList& arguments)
             CompareWithSales(report, sales.Connection());
         } catch (const std::exception& failure) {
             WriteLine(stderr, ErrorBoxText(failure));
+            return ExitFailure;
+        }
+    }
+
+    if (!workbook.isEmpty()) {
+        const QString problem = WriteWorkbook(CheckTables(report), workbook);
+        if (!problem.isEmpty()) {
+            WriteLine(stderr, QStringLiteral("talloraxml: cannot write the workbook %1").arg(Printable(problem)));
             return ExitFailure;
         }
     }

@@ -169,7 +169,7 @@ void PrintRest(ListingPane& memo1, const MemoryPane& memo2, const ConsoleLabels&
 
 int Tally(const QStringList& arguments)
 {
-    static const FolderCommand kTally{QStringLiteral("tally"), {QStringLiteral("--json")}, QString(),
+    static const FolderCommand kTally{QStringLiteral("tally"), {QStringLiteral("--json")}, {}, QString(),
                                       QStringLiteral("talloraxml --help")};
     FolderArguments parsed;
     if (const auto status = ReadFolderArguments(arguments, kTally, parsed))

@@ -36,4 +36,16 @@ void WriteModel(const TNFe& nfe, JsonWriter& writer)
     VisitarCampos(nfe, visitor);
 }
 
+void WriteModel(const TProcEventoNFe& evento, JsonWriter& writer)
+{
+    ModelVisitor visitor(writer);
+    VisitarCampos(evento, visitor);
+}
+
+void WriteModel(const TProcInutNFe& inutilizacao, JsonWriter& writer)
+{
+    ModelVisitor visitor(writer);
+    VisitarCampos(inutilizacao, visitor);
+}
+
 } // namespace tallora

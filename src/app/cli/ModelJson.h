@@ -3,11 +3,15 @@
 // line's JSON writer as it goes, each group an object under the model's property name,
 // each list a list, enumerations as their member's name.
 #include "app/cli/JsonWriter.h"
+#include "model/Eventos.h"
 #include "model/NFe.h"
 
 namespace tallora {
 
 // The model's groups as the members of the object that the writer has open.
 void WriteModel(const TNFe& nfe, JsonWriter& writer);
+// An event or a voiding file's model, the same way.
+void WriteModel(const TProcEventoNFe& evento, JsonWriter& writer);
+void WriteModel(const TProcInutNFe& inutilizacao, JsonWriter& writer);
 
 } // namespace tallora

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -31,6 +32,9 @@ QString ShowUsageText()
         "with one object per document: \"NomeArq\" (the file name), \"Assinado\" (whether\n"
         "the document carries a signature) and every group of the model read so far,\n"
         "under the model's property names (\"infNFe\", \"Ide\", \"Emit\", \"Dest\", \"Total\"...).\n"
+        "A file of an event (procEventoNFe, or evento with its retEvento) or of a voiding\n"
+        "(ProcInutNFe, or inutNFe) prints one object: \"NomeArq\", \"Tipo\" and its model\n"
+        "(\"evento\" and \"retEvento\", or \"inutNFe\" and \"retInutNFe\").\n"
         "Texts are strings, integers and amounts numbers (amounts with their exact\n"
         "decimal value), dates \"YYYY-MM-DDThh:mm:ss\" or null when absent, coded values\n"
         "the name of their member (\"tnSaida\").\n"
@@ -112,6 +116,20 @@ int RunShow(const QStringList& arguments)
         WriteLine(stderr, failure);
         return status;
     }
+    // A file of an event or a voiding holds no document: its own model is printed.
+    const auto printOther = [&](const Texto& name, std::string_view kind, const auto& model) {
+        writer.BeginObject();
+        writer.String("NomeArq", TextoView(name));
+        writer.String("Tipo", kind);
+        WriteModel(model, writer);
+        writer.EndObject();
+        Write(stdout, text);
+        text.clear();
+    };
+    for (const auto& evento : documents.Eventos())
+        printOther(evento->NomeArq, "procEventoNFe", evento->Evento);
+    for (const auto& inutilizacao : documents.Inutilizacoes())
+        printOther(inutilizacao->NomeArq, "ProcInutNFe", inutilizacao->Inutilizacao);
     writer.EndList();
     Write(stdout, text + '\n');
     FlushOutput();

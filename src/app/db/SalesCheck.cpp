@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 namespace tallora {
 
@@ -19,14 +20,21 @@ namespace {
 
 // The series is bound as text through an explicit cast, as the tally's comparison binds
 // it, so that Firebird compares it as it compares a quoted literal, against a text or a
-// numeric column alike. The numbers are bound as integers, so that a text column is
-// compared by its number too. Only the sales between the series' lowest and highest
-// document are fetched: each fetched sale is a call into the engine, and a month's
-// documents are a small part of years of sales.
+// numeric column alike. The number is bound as an integer, so that a text column is
+// compared by its number too. Only the sales from the series' lowest document on are
+// fetched: each fetched sale is a call into the engine, and a month's documents are a
+// small part of years of sales. Those after the series' last document are fetched too:
+// sales the folder may lack.
 const QString kStatement = QStringLiteral(
     "select numeronfcce, valortotalnfce from tvendanfce"
     " where serie = cast(? as varchar(9) character set utf8)"
-    " and numeronfcce between cast(? as bigint) and cast(? as bigint)");
+    " and numeronfcce >= cast(? as bigint)");
+// When a text column holds a number that is no integer, Firebird cannot compare it and
+// the statement above fails: then every sale of the series is fetched and each number
+// read here, so that such a row is a finding and the rest is checked.
+const QString kEverySaleOfSeries = QStringLiteral(
+    "select numeronfcce, valortotalnfce from tvendanfce"
+    " where serie = cast(? as varchar(9) character set utf8)");
 
 // A sale's number: an integer column, or a text column that holds one.
 std::optional<long long> SaleNumber(const QVariant& value)
@@ -73,67 +81,105 @@ void CompareWithSales(CheckReport& report, QSqlDatabase& connection)
         series[d.series].emplace(d.number, &d);
     }
 
-    QSqlQuery query(connection);
-    query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    QSqlQuery query(connection), everySale(connection);
+    for (QSqlQuery* q : {&query, &everySale}) {
+        q->setForwardOnly(true);
+        q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    }
     if (!connection.transaction())
         ThrowDatabaseError(connection.lastError());
-    const auto fail = [&](const QSqlError& error) { RollBackAndThrow(query, connection, error); };
+    const auto fail = [&](const QSqlError& error) {
+        everySale.finish();
+        RollBackAndThrow(query, connection, error);
+    };
     if (!query.prepare(kStatement))
         fail(query.lastError());
 
     for (const auto& [serie, documents] : series) {
         // Each model numbers its series on its own: a sale is looked for between the lowest
-        // and the highest number of each model's documents of this series.
+        // and the highest number of each model's documents of this series, and after the
+        // series' highest.
         std::map<int, std::pair<long long, long long>> ranges;
         for (const auto& [number, d] : documents) {
             auto range = ranges.try_emplace(d->model, number, number).first;
             range->second.first = std::min(range->second.first, number);
             range->second.second = std::max(range->second.second, number);
         }
-        const auto listed = [&ranges](long long number) {
+        const long long lowest = documents.begin()->first, highest = documents.rbegin()->first;
+        const auto listed = [&](long long number) {
+            if (number > highest)
+                return true;
             for (const auto& [model, range] : ranges)
                 if (number >= range.first && number <= range.second)
                     return true;
             return false;
         };
-        const long long lowest = documents.begin()->first, highest = documents.rbegin()->first;
-        query.bindValue(0, QString::number(serie));
-        query.bindValue(1, lowest);
-        query.bindValue(2, highest);
-        if (!query.exec())
-            fail(query.lastError());
         // The first sale of a number counts, as the tally's comparison finds it.
         std::map<long long, Sale> sales;
-        while (query.next()) {
-            const auto number = SaleNumber(query.value(0));
-            if (number && listed(*number))
-                sales.try_emplace(*number, Sale{SaleTotal(query.value(1))});
-        }
-        if (query.lastError().isValid())
-            fail(query.lastError());
+        std::vector<std::pair<QString, std::optional<Currency>>> unreadable;
+        const auto fetch = [&](QSqlQuery& q, bool readEveryNumber) {
+            while (q.next()) {
+                const QVariant value = q.value(0);
+                const auto number = SaleNumber(value);
+                if (!number) {
+                    if (readEveryNumber && !value.isNull())
+                        unreadable.emplace_back(value.isNull() ? QString() : value.toString(), SaleTotal(q.value(1)));
+                    continue;
+                }
+                if (*number >= lowest && listed(*number))
+                    sales.try_emplace(*number, Sale{SaleTotal(q.value(1))});
+            }
+            return !q.lastError().isValid();
+        };
+        query.bindValue(0, QString::number(serie));
+        query.bindValue(1, lowest);
+        const bool fast = query.exec() && fetch(query, false);
         query.finish();
+        if (!fast) {
+            sales.clear();
+            if (everySale.lastQuery().isEmpty() && !everySale.prepare(kEverySaleOfSeries))
+                fail(everySale.lastError());
+            everySale.bindValue(0, QString::number(serie));
+            if (!everySale.exec() || !fetch(everySale, true))
+                fail(everySale.lastError());
+            everySale.finish();
+        }
 
         for (const auto& [number, d] : documents) {
             auto sale = sales.find(number);
+            if (d->cancelled) {
+                // A cancelled document should have no sale: the point of sale may still count it.
+                if (sale != sales.end()) {
+                    sale->second.matched = true;
+                    report.sales.push_back(
+                        {SaleFinding::CancelledWithSale, serie, number, d->file, d->total, sale->second.total, {}});
+                }
+                continue;
+            }
             if (sale == sales.end()) {
-                report.sales.push_back({SaleFinding::DocumentWithoutSale, serie, int(number), d->file, d->total, {}});
+                report.sales.push_back({SaleFinding::DocumentWithoutSale, serie, number, d->file, d->total, {}, {}});
                 continue;
             }
             sale->second.matched = true;
             if (sale->second.total != d->total)
-                report.sales.push_back({SaleFinding::TotalDiffers, serie, int(number), d->file, d->total,
-                                        sale->second.total.value_or(Currency())});
+                report.sales.push_back(
+                    {SaleFinding::TotalDiffers, serie, number, d->file, d->total, sale->second.total, {}});
         }
         for (const auto& [number, sale] : sales)
             if (!sale.matched)
-                report.sales.push_back(
-                    {SaleFinding::SaleWithoutDocument, serie, int(number), {}, {}, sale.total.value_or(Currency())});
+                report.sales.push_back({number > highest ? SaleFinding::SaleAfterLast : SaleFinding::SaleWithoutDocument,
+                                        serie, number, {}, {}, sale.total, {}});
+        for (const auto& [text, total] : unreadable)
+            report.sales.push_back({SaleFinding::UnreadableSale, serie, 0, {}, {}, total, text});
     }
     connection.commit();
-    // In the report's order: by series, then number.
-    std::stable_sort(report.sales.begin(), report.sales.end(), [](const SaleFinding& a, const SaleFinding& b) {
-        return std::tie(a.series, a.number) < std::tie(b.series, b.number);
+    // In the report's order: the rows that cannot be read after the others, the sales after
+    // the last documents (a section of their own) last; then by series and number.
+    const auto rank = [](SaleFinding::Kind k) {
+        return k == SaleFinding::UnreadableSale ? 1 : k == SaleFinding::SaleAfterLast ? 2 : 0;
+    };
+    std::stable_sort(report.sales.begin(), report.sales.end(), [&](const SaleFinding& a, const SaleFinding& b) {
+        return std::make_tuple(rank(a.kind), a.series, a.number) < std::make_tuple(rank(b.kind), b.series, b.number);
     });
     report.databaseCompared = true;
 }

@@ -33,9 +33,16 @@ template <class Kept>
 class OrderedLoads {
 public:
     using Keep = std::function<Kept(const TNFe&)>;
+    // What is kept may also come from the document's reader (its text, still loaded).
+    using KeepFromDocument = std::function<Kept(NotaFiscal&)>;
 
     // Each worker loads into a component of its own with the settings of `nfe`.
     OrderedLoads(const TTalloraNFe& nfe, FolderSearch& search, Keep keep, unsigned workers = 0)
+        : OrderedLoads(nfe, search, KeepFromDocument([keep = std::move(keep)](NotaFiscal& d) { return keep(d.NFe()); }),
+                       workers)
+    {
+    }
+    OrderedLoads(const TTalloraNFe& nfe, FolderSearch& search, KeepFromDocument keep, unsigned workers = 0)
         : search_(search), keep_(std::move(keep))
     {
         if (workers == 0)
@@ -65,6 +72,10 @@ public:
         FolderSearch::Entry file;
         std::vector<Kept> documents;  // what was kept of every document, in file order
         std::exception_ptr failure;   // what loading the file raised, if anything
+        // A file of an event or a voiding, read into its model (no document).
+        std::vector<std::unique_ptr<EventoNFe>> events;
+        std::vector<std::unique_ptr<InutilizacaoNFe>> voidings;
+        Texto incomplete;  // what the file left cut off at its end (see TNotasFiscais)
 
         // See LoadFailureMessage.
         std::optional<std::string> FailureMessage() const { return LoadFailureMessage(failure); }
@@ -105,7 +116,7 @@ private:
             }
             {
                 std::lock_guard lock(mutex_);
-                slots_.push_back(Slot{Loaded{std::move(*file), {}, {}}, false});
+                slots_.push_back(Slot{Loaded{std::move(*file), {}, {}, {}, {}, {}}, false});
             }
             jobReady_.notify_one();
         }
@@ -142,12 +153,18 @@ private:
 
             std::vector<Kept> kept;
             std::exception_ptr failure;
+            std::vector<std::unique_ptr<EventoNFe>> events;
+            std::vector<std::unique_ptr<InutilizacaoNFe>> voidings;
+            Texto incomplete;
             try {
                 documents.Clear();
                 // Each document is let go once what the caller keeps of it is taken; a file
                 // that fails hands out none.
                 documents.LoadFromFile(path, false,
-                                       [&](NotaFiscal& document) { kept.push_back(keep_(document.NFe())); });
+                                       [&](NotaFiscal& document) { kept.push_back(keep_(document)); });
+                events.swap(documents.Eventos());
+                voidings.swap(documents.Inutilizacoes());
+                incomplete = documents.Incompleto();
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -157,6 +174,9 @@ private:
             Slot& slot = slots_[job - first_];
             slot.loaded.documents = std::move(kept);
             slot.loaded.failure = failure;
+            slot.loaded.events = std::move(events);
+            slot.loaded.voidings = std::move(voidings);
+            slot.loaded.incomplete = std::move(incomplete);
             slot.done = true;
             if (ReaderShouldWake())
                 slotDone_.notify_all();
@@ -164,7 +184,7 @@ private:
     }
 
     FolderSearch& search_;
-    Keep keep_;
+    KeepFromDocument keep_;
     std::size_t window_;
     bool searchOver_ = false;
     std::mutex mutex_;

@@ -11,10 +11,26 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
 namespace tallora {
+
+// A means of payment of a document: the code of tPag and, when the payment has a card
+// group, of tBand (else empty).
+struct CheckedPayment {
+    QString method;
+    QString brand;
+    Currency amount;
+};
+
+// The items of a document under one CFOP.
+struct CheckedCfop {
+    QString cfop;
+    int items = 0;
+    Currency products;  // the sum of the items' vProd
+};
 
 // What the check keeps of one document.
 struct CheckedDocument {
@@ -28,7 +44,46 @@ struct CheckedDocument {
     Currency total;  // vNF
     int status = 0;  // the protocol's cStat; 0 without a protocol
     QString reason;  // the protocol's xMotivo
+    QString badTotal;  // when vNF is not an amount: its text as written
+    std::vector<CheckedPayment> payments;
+    std::vector<CheckedCfop> cfops;  // in order of first appearance
+    Currency icms, icmsSt, pis, cofins;  // from ICMSTot: vICMS, vST, vPIS, vCOFINS
+    bool cancelled = false;  // a registered cancellation of its key was found
     bool Authorized() const { return status == 100 || status == 150; }
+};
+
+// What the check keeps of an event file.
+struct CheckedEvent {
+    QString file;
+    QString key;        // chNFe
+    QString type;       // tpEvento
+    QString description;  // descEvento, or xEvento of the answer
+    int sequence = 0;   // nSeqEvento
+    TDateTime when = 0;  // dhEvento
+    bool answered = false;  // the file holds the authority's answer
+    int status = 0;     // the answer's cStat
+    QString reason;     // the answer's xMotivo
+    QString protocol;   // the answer's nProt
+    bool Cancellation() const { return type == QLatin1String("110111") || type == QLatin1String("110112"); }
+    bool Registered() const { return status == 135 || status == 136 || status == 155; }
+};
+
+// What the check keeps of a voiding file: the answer's range when the file holds one,
+// else the request's.
+struct CheckedVoiding {
+    QString file;
+    QString issuer;  // CNPJ
+    int model = 0;
+    int series = 0;
+    int first = 0;   // nNFIni
+    int last = 0;    // nNFFin
+    int year = 0;    // ano, two digits
+    bool answered = false;
+    int status = 0;  // cStat: 102 voids the numbers
+    QString reason;
+    QString protocol;
+    bool Voided() const { return status == 102; }
+    int Count() const { return last - first + 1; }
 };
 
 // One issuer's series of one model.
@@ -60,15 +115,65 @@ struct UnreadableFile {
     QString message;
 };
 
+// An event or voiding that is not trusted, or a cancellation that cancels nothing here.
+struct EventFinding {
+    enum Kind {
+        CancellationWithoutDocument,  // registered, and its document is not in the folder
+        UnregisteredCancellation,     // the authority did not register it (or no answer)
+        InvalidKey,                   // chNFe is not 44 digits
+        InvalidRange,                 // nNFIni after nNFFin
+        UnvoidedRange,                // a voiding the authority did not homologate
+    };
+    Kind kind = CancellationWithoutDocument;
+    const CheckedEvent* event = nullptr;
+    const CheckedVoiding* voiding = nullptr;
+};
+
+// A voided number that also has a document.
+struct VoidedClash {
+    const CheckedVoiding* voiding = nullptr;
+    const CheckedDocument* document = nullptr;
+};
+
+// A document whose vNF is not an amount.
+struct BadAmount {
+    const CheckedDocument* document = nullptr;
+};
+
 // A finding against the sales database.
 struct SaleFinding {
-    enum Kind { SaleWithoutDocument, DocumentWithoutSale, TotalDiffers };
+    enum Kind {
+        SaleWithoutDocument,
+        DocumentWithoutSale,
+        TotalDiffers,
+        CancelledWithSale,    // a cancelled document whose sale is in the table
+        SaleAfterLast,        // after the series' last document, up to its highest sale
+        UnreadableSale,       // a row whose number cannot be read
+    };
     Kind kind = SaleWithoutDocument;
     int series = 0;
-    int number = 0;
+    long long number = 0;
     QString file;        // the document's file, when there is one
     Currency document;   // the document's total
-    Currency sale;       // the sale's total, when there is a sale
+    std::optional<Currency> sale;  // the sale's total; none for a NULL total
+    QString text;        // an unreadable row: the number as the table holds it
+};
+
+// The fiscal totals of the authorized documents that are not cancelled, each copy once.
+struct PaymentLine {
+    int payments = 0;
+    Currency amount;
+};
+struct CfopLine {
+    int items = 0;
+    Currency products;
+};
+struct FiscalTotals {
+    std::map<std::pair<QString, QString>, PaymentLine> perPayment;  // (tPag, tBand)
+    std::map<QString, CfopLine> perCfop;
+    Currency icms, icmsSt, pis, cofins;
+    int documents = 0;
+    Currency net;  // the sum of their vNF
 };
 
 struct SummaryLine {
@@ -79,18 +184,30 @@ struct SummaryLine {
 
 struct CheckReport {
     std::vector<CheckedDocument> documents;
+    std::vector<CheckedEvent> events;
+    std::vector<CheckedVoiding> voidings;
     std::vector<UnreadableFile> unreadable;
     std::vector<NumberingGap> gaps;
     std::vector<Clash> clashes;
     std::vector<const CheckedDocument*> unauthorized;
+    std::vector<const CheckedDocument*> cancelled;   // each copy once
+    std::map<QString, const CheckedEvent*> cancellations;  // the registered ones, by key
+    std::vector<const CheckedVoiding*> voided;       // the homologated ranges
+    std::vector<VoidedClash> voidedClashes;
+    std::vector<EventFinding> eventFindings;
+    std::vector<const CheckedEvent*> otherEvents;    // read and listed, change nothing
+    std::vector<BadAmount> badAmounts;
     std::vector<SaleFinding> sales;
     bool databaseCompared = false;
     std::map<QString, SummaryLine> perDay;            // "YYYY-MM-DD"; "" for no date
     std::map<std::pair<int, int>, SummaryLine> perModelSeries;
+    FiscalTotals fiscal;
 
     bool HasFindings() const
     {
-        return !unreadable.empty() || !gaps.empty() || !clashes.empty() || !unauthorized.empty() || !sales.empty();
+        return !unreadable.empty() || !gaps.empty() || !clashes.empty() || !unauthorized.empty() ||
+               !sales.empty() || !voidedClashes.empty() || !eventFindings.empty() ||
+               !badAmounts.empty();
     }
 };
 
