@@ -382,42 +382,41 @@ bool SecaoEm(std::basic_string_view<Char> t, std::size_t p, SecaoSemMarcas& seca
 template <class Char>
 void AcharSecoes(std::basic_string_view<Char> t, std::vector<SecaoSemMarcas>& secoes)
 {
-    // Every section opens with "<!" or "<?": looked for a register's width at a time, as
-    // a '<' whose next character is one of the two.
+    // Every section opens with "<!" or "<?": the '!' and '?' are looked for a register's
+    // width at a time (they are rare in a document, where '<' is not), and each is a
+    // candidate when a '<' stands before it.
     secoes.clear();
     const std::size_t n = t.size();
     std::size_t depois = 0; // where the last section found ends
     auto candidato = [&](std::size_t p) {
         SecaoSemMarcas secao;
-        if (p >= depois && SecaoEm(t, p, secao)) {
+        if (p >= depois && t[p] == Char('<') && SecaoEm(t, p, secao)) {
             secoes.push_back(secao);
             depois = secao.fim;
         }
     };
     constexpr std::size_t kLargura = 16 / sizeof(Char);
-    std::size_t i = 0;
-    if (n > kLargura) {
-        const __m128i menor = sizeof(Char) == 1 ? _mm_set1_epi8('<') : _mm_set1_epi16(short(u'<'));
+    std::size_t i = 1;
+    if (n >= kLargura + 1) {
         const __m128i exclamacao = sizeof(Char) == 1 ? _mm_set1_epi8('!') : _mm_set1_epi16(short(u'!'));
         const __m128i interrogacao = sizeof(Char) == 1 ? _mm_set1_epi8('?') : _mm_set1_epi16(short(u'?'));
         auto iguais = [](__m128i a, __m128i b) {
             return sizeof(Char) == 1 ? _mm_cmpeq_epi8(a, b) : _mm_cmpeq_epi16(a, b);
         };
-        for (; i + kLargura < n; i += kLargura) {
+        for (; i + kLargura <= n; i += kLargura) {
             const __m128i aqui = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i));
-            const __m128i seguinte = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i + 1));
-            unsigned mascara = unsigned(_mm_movemask_epi8(_mm_and_si128(
-                iguais(aqui, menor), _mm_or_si128(iguais(seguinte, exclamacao), iguais(seguinte, interrogacao)))));
+            unsigned mascara =
+                unsigned(_mm_movemask_epi8(_mm_or_si128(iguais(aqui, exclamacao), iguais(aqui, interrogacao))));
             while (mascara != 0) {
                 const unsigned bit = unsigned(__builtin_ctz(mascara));
-                candidato(i + bit / sizeof(Char));
+                candidato(i + bit / sizeof(Char) - 1);
                 mascara &= ~((sizeof(Char) == 1 ? 1u : 3u) << bit);
             }
         }
     }
-    for (; i + 1 < n; ++i)
-        if (t[i] == Char('<') && (t[i + 1] == Char('!') || t[i + 1] == Char('?')))
-            candidato(i);
+    for (; i < n; ++i)
+        if (t[i] == Char('!') || t[i] == Char('?'))
+            candidato(i - 1);
 }
 
 template void AcharSecoes(std::basic_string_view<char> texto, std::vector<SecaoSemMarcas>& secoes);
@@ -455,10 +454,8 @@ void IsolarMarcacao(Texto& texto)
     texto = std::move(r);
 }
 
-TextoView ValorDecodificado(TextoView conteudo, Texto& guarda)
+TextoView DecodificarValorComReferencias(TextoView conteudo, Texto& guarda)
 {
-    if (SemReferencias(conteudo))
-        return conteudo;
     guarda.assign(conteudo);
     DecodificarEntidades(guarda);
     return guarda;

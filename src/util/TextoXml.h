@@ -65,11 +65,26 @@ void AcharSecoes(std::basic_string_view<Char> texto, std::vector<SecaoSemMarcas>
 void IsolarMarcacao(Texto& texto);
 // A value's content with its entity references replaced as ConverterEntidades replaces
 // them; the content itself when it has none, else the decoded text, held in `guarda`.
-TextoView ValorDecodificado(TextoView conteudo, Texto& guarda);
+inline TextoView ValorDecodificado(TextoView conteudo, Texto& guarda);
 // Raises EConvertError for a malformed hexadecimal character reference.
 Texto DecodificarValorXml(TextoView texto);
 // Whether a value holds no entity reference (no '&'): DecodificarValorXml then gives the
 // value trimmed, as it stands.
 inline bool SemReferencias(TextoView valor) { return AcharCaractere(valor, u'&') == TextoView::npos; }
+
+// The decoding half of ValorDecodificado, for a content with references.
+TextoView DecodificarValorComReferencias(TextoView conteudo, Texto& guarda);
+inline TextoView ValorDecodificado(TextoView conteudo, Texto& guarda)
+{
+    // Most values are a few characters long: a plain loop looks at them sooner than a call.
+    bool referencias = false;
+    if (conteudo.size() <= 32) {
+        for (const char16_t c : conteudo)
+            referencias |= c == u'&';
+    } else {
+        referencias = !SemReferencias(conteudo);
+    }
+    return referencias ? DecodificarValorComReferencias(conteudo, guarda) : conteudo;
+}
 
 } // namespace tallora
