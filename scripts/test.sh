@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
 # Runs every test of TalloraXML on a fresh Debian 12 machine: installs what is needed,
-# builds, runs the unit, window, command-line and database tests, then the core's tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing run of the
-# loading, show and folder roads (TALLORA_FUZZ_SECONDS each, default 60; bench/fuzz.sh).
+# builds (warnings are errors), runs the unit, window, command-line and database tests,
+# then the core's tests under AddressSanitizer and UndefinedBehaviorSanitizer, then a
+# short fuzzing run of the loading, show and folder roads (TALLORA_FUZZ_SECONDS each,
+# default 60; bench/fuzz.sh). CI runs this.
+#
+# scripts/test.sh --quick: only the first build and its tests, for the edit-build-test loop.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-dependencies.sh
+quick=false
+case "${1:-}" in
+  "") ;;
+  --quick) quick=true ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
+
+if ! $quick; then
+  scripts/install-dependencies.sh
+fi
 
 echo "== build and tests"
-scripts/build.sh build
+scripts/build.sh build -DTALLORA_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+if $quick; then
+  exit 0
+fi
 
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -222,7 +222,7 @@ int main(int argc, char** argv)
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--groups") && i + 1 < argc)
-            escolhidos = "," + std::string(argv[++i]) + ",";
+            escolhidos = std::string(",") + argv[++i] + ",";
         else {
             std::fprintf(stderr, "usage: repeated_bench [--runs R] [--groups dup,vol,...]\n");
             return 2;

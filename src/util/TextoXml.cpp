@@ -274,7 +274,8 @@ Texto DecodificarValorXml(TextoView entrada)
         Texto digitos = TrocarTodos(TrocarTodos(referencia, u"&#x", u""), u";", u"");
         Texto substituto;
         for (std::size_t i = 0; i < digitos.size(); i += 2) {
-            Texto par = u"$" + Texto(TextoView(digitos).substr(i, 2));
+            Texto par(u"$");
+            par += TextoView(digitos).substr(i, 2);
             substituto += char16_t(StrToInt(par) & 0xFF);
         }
         t = TrocarTodos(t, referencia, substituto);

@@ -66,7 +66,8 @@ TEST(BuscaTexto, FindsTheFirstOfSeveralPiecesAsASearchForEachDoes)
         for (int caso = 0; caso < 3000; ++caso) {
             const Texto s = Aleatorio(g, g() % 70);
             // Pieces that begin alike but for the case of their third character.
-            const Texto comum = u"<" + Aleatorio(g, 1);
+            Texto comum(u"<");
+            comum += Aleatorio(g, 1);
             Texto pecas[3];
             for (Texto& peca : pecas)
                 peca = comum + (g() % 2 ? u"a" : u"A") + Aleatorio(g, g() % 3);

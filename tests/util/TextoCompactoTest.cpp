@@ -6,7 +6,12 @@ using namespace tallora;
 
 namespace {
 
-Texto Marcado(TextoView t) { return Texto(u"[") + Texto(t) + u"]"; }
+Texto Marcado(TextoView t)
+{
+    Texto marcado(u"[");
+    marcado += t;
+    return marcado += u"]";
+}
 
 } // namespace
 

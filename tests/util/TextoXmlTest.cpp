@@ -106,7 +106,7 @@ TEST(DecodificarValorXml, DecodesHexadecimalReferencesTwoDigitsAtATime)
         Texto esperado;
     } casos[] = {
         {u"&#xE7;", u"\u00E7"},
-        {u"a&#x00E7;", u"a" + Texto(1, u'\0') + u"\u00E7"},
+        {u"a&#x00E7;", Texto(u"a") + u'\0' + u"\u00E7"},
         {u"a&#x20AC;", u"a \u00AC"},
         {u"&#x20AC;", u"\u00AC"}, // the blank it makes is trimmed with the value
         {u"B&#x41", u"BA"},

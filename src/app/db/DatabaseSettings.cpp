@@ -104,8 +104,12 @@ FileValues ReadSettingsFile(const QString& path, bool mustExist)
     if (file.error() != QFileDevice::NoError)
         Fail(QStringLiteral("Não foi possível ler o arquivo de configuração do banco de dados %1: %2")
                  .arg(Quoted(path), file.errorString()));
-    if (bytes.size() > kMaxSettingsBytes)  // grew after the check
-        CheckIsSmallRegularFile(path, {.st_mode = S_IFREG, .st_size = bytes.size()});
+    if (bytes.size() > kMaxSettingsBytes) {  // grew after the check
+        struct stat grown {};
+        grown.st_mode = S_IFREG;
+        grown.st_size = bytes.size();
+        CheckIsSmallRegularFile(path, grown);
+    }
 
     const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
