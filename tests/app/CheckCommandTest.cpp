@@ -74,9 +74,10 @@ TEST(CheckCommand, ExitStatusTellsCleanFindingsFailureAndUsage)
     }
 }
 
-// The summary's totals are exact sums of amounts: one beyond their range is a failure
-// that says so, never a wrapped figure.
-TEST(CheckCommand, ASumBeyondTheRangeOfAnAmountFails)
+// The summary's totals are exact sums of amounts (Currency::Somar raises beyond their
+// range). A total of more than the layout's 13 integer digits never reaches a sum: it
+// is a finding of its own, and the rest of the report stands.
+TEST(CheckCommand, ATotalBeyondTheLayoutsDigitsIsAFindingNotASum)
 {
     QFile fixture(kFixture + "/nfe-0100.xml");
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
@@ -90,9 +91,12 @@ TEST(CheckCommand, ASumBeyondTheRangeOfAnAmountFails)
         file.write(copy);
     }
     const auto run = RunTalloraxml({"check", dir.path()});
-    EXPECT_EQ(run.status, 1) << run.out.toStdString();
-    EXPECT_EQ(run.err, dir.path() + ": The sum of the amounts is beyond the range of Currency (R$ 922.337.203.685.477,5807)\n");
-    EXPECT_EQ(run.out, QString());
+    EXPECT_EQ(run.status, 3) << run.out.toStdString();
+    EXPECT_EQ(run.err, QString());
+    for (const char* number : {"100", "101"})
+        EXPECT_TRUE(run.out.contains(QStringLiteral("nfe-%1.xml: número %1: vNF não é um valor: 900000000000000.00").arg(number)))
+            << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("total líquido do mês: 0 documentos"))) << run.out.toStdString();
 }
 
 TEST(CheckCommand, ComparesWithTheSalesOfEachSeriesAsAmounts)

@@ -301,7 +301,7 @@ TEST(LerReforma, ValuesThatDoNotConvertGiveTheirEmptyValue)
              v.ValorEnum("indBemMovelUsado", NomeMembro(det.Prod.indBemMovelUsado));
              VisitarCampos(*det.DFeReferenciado, v);
          },
-         {"chaveAcesso=&amp;"},
+         {"chaveAcesso=&"},  // a reference decodes as the value is stored
          {"nItem"}},
         {"total's ISTot, IBSCBSTot and vNFTot",
          u"<total><ISTot><vIS>9e99</vIS></ISTot><IBSCBSTot><vBCIBSCBS>9e99</vBCIBSCBS><gIBS><gIBSUF><vDif>9e99</vDif>"
