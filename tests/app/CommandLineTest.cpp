@@ -367,10 +367,11 @@ TEST(TallyCommand, TheTotalIsExactAndASumBeyondTheRangeFails)
         EXPECT_TRUE(beyond.err.contains(": The sum of the amounts is beyond the range of Currency"))
             << beyond.err.toStdString();
         EXPECT_FALSE(beyond.out.contains("Valor total")) << beyond.out.toStdString();
-        if (arguments.contains("--json"))
+        if (arguments.contains("--json")) {
             EXPECT_TRUE(QJsonDocument::fromJson(beyond.out.toUtf8()).object()["error"].toObject()["message"].toString().startsWith(
                 "The sum of the amounts is beyond the range of Currency"))
                 << beyond.out.toStdString();
+        }
     }
 }
 

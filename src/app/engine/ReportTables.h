@@ -20,7 +20,13 @@ struct TableCell {
     Currency amount;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 
-    static TableCell Of(const QString& text) { return {Text, text}; }
+    static TableCell Of(const QString& text)
+    {
+        TableCell c;
+        c.kind = Text;
+        c.text = text;
+        return c;
+    }
     static TableCell Of(long long n)
     {
         TableCell c;
