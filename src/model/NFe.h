@@ -366,13 +366,15 @@ public:
     TALLORA_GRUPO(TIBSCBSTot)
 };
 
-// vNFTot: the document's total with the reform's taxes (layout 4.00).
+// vNFTot: the document's total with the reform's taxes (layout 4.00). ISTot and IBSCBSTot
+// are created only when the document holds them, so a reader can tell (the month's check
+// prints the reform's totals only then).
 #define TALLORA_CAMPOS_TTotal(X)                                                          \
     X(ICMSTot, TICMSTot, Grupo)                                                            \
     X(ISSQNtot, TISSQNtot, Grupo)                                                          \
     X(retTrib, TretTrib, Grupo)                                                            \
-    X(ISTot, TISTot, Grupo, .versao = RegraVersao::Desde4, .tolerante = true)              \
-    X(IBSCBSTot, TIBSCBSTot, Grupo, .versao = RegraVersao::Desde4, .tolerante = true)      \
+    X(ISTot, SobDemanda<TISTot>, Grupo, .versao = RegraVersao::Desde4, .tolerante = true)  \
+    X(IBSCBSTot, SobDemanda<TIBSCBSTot>, Grupo, .versao = RegraVersao::Desde4, .tolerante = true) \
     X(vNFTot, Currency, tcDe2, .versao = RegraVersao::Desde4, .tolerante = true)
 class TTotal : public TObjetoModelo {
 public:

@@ -99,6 +99,54 @@ TEST(CheckCommand, ATotalBeyondTheLayoutsDigitsIsAFindingNotASum)
     EXPECT_TRUE(run.out.contains(QStringLiteral("total líquido do mês: 0 documentos"))) << run.out.toStdString();
 }
 
+// The tax reform's totals are added over the authorized documents, and printed only
+// because these documents hold them (the fixture months above have none and print none).
+TEST(CheckCommand, AddsTheReformTotalsOfTheDocumentsThatHoldThem)
+{
+    QFile fixture(QStringLiteral(TALLORA_TEST_DATA "/show/nfe-400-reforma.xml"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray document = fixture.readAll();
+    QTemporaryDir dir;
+    // 5120 as it stands; 5121 with another IS; 5122 denied, its IS not counted.
+    const struct {
+        const char* number;
+        const char* vIS;
+        const char* status;
+    } copies[] = {{"5120", "100.00", "100"}, {"5121", "0.55", "100"}, {"5122", "7000.00", "302"}};
+    for (const auto& c : copies) {
+        QByteArray copy = document;
+        copy.replace("000005120", QByteArray("00000") + c.number)
+            .replace("<nNF>5120</nNF>", QByteArray("<nNF>") + c.number + "</nNF>")
+            .replace("<ISTot><vIS>100.00</vIS>", QByteArray("<ISTot><vIS>") + c.vIS + "</vIS>")
+            .replace("<cStat>100</cStat>", QByteArray("<cStat>") + c.status + "</cStat>");
+        QFile file(dir.filePath(QStringLiteral("nfe-%1.xml").arg(QLatin1String(c.number))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(copy);
+    }
+    const auto json = RunTalloraxml({"check", dir.path(), "--json"});
+    EXPECT_EQ(json.status, 3) << json.err.toStdString();  // the denied document is a finding
+    const QJsonObject taxes = QJsonDocument::fromJson(json.out.toUtf8()).object()["summary"].toObject()["taxes"].toObject();
+    const QJsonObject expected{{"vICMS", 360.0}, {"vST", 0},       {"vPIS", 0},        {"vCOFINS", 0},
+                               {"vIBS", 1.7},    {"vIBSUF", 0.8},  {"vIBSMun", 0.9},   {"vCBS", 7.2},
+                               {"vIS", 100.55},  {"vIBSMono", 4.0}, {"vCBSMono", 36.0}};
+    EXPECT_EQ(taxes, expected) << json.out.toStdString();
+
+    const auto text = RunTalloraxml({"check", dir.path()});
+    EXPECT_TRUE(text.out.contains("    impostos da reforma: IBS R$ 1,70 (UF R$ 0,80; município R$ 0,90); CBS R$ 7,20; "
+                                  "IS R$ 100,55; IBS monofásico R$ 4,00; CBS monofásico R$ 36,00\n"))
+        << text.out.toStdString();
+
+    const auto csv = RunTalloraxml({"check", dir.path(), "--csv"});
+    QStringList taxRows;
+    for (const QString& row : csv.out.split('\n'))
+        if (row.startsWith("summary tax,"))
+            taxRows << row.section(',', 14, 14) + ' ' + row.section(',', 17, 17);
+    EXPECT_EQ(taxRows, QStringList({"ICMS 360.00", "ICMS ST 0.00", "PIS 0.00", "COFINS 0.00", "IBS 1.70", "IBS UF 0.80",
+                                    "IBS município 0.90", "CBS 7.20", "IS 100.55", "IBS monofásico 4.00",
+                                    "CBS monofásico 36.00"}))
+        << csv.out.toStdString();
+}
+
 TEST(CheckCommand, ComparesWithTheSalesOfEachSeriesAsAmounts)
 {
     QTemporaryDir dir;

@@ -184,6 +184,9 @@ TEST(LerReforma, IdeDebitAndCreditNotesAndTheRestOfIBSCBS)
     EXPECT_FALSE(nfe.Det.Items(4).Imposto.IS.Presente());
     EXPECT_FALSE(nfe.Det.Items(4).DFeReferenciado.Presente());
 
+    // The totals' groups are held only as the document holds them.
+    EXPECT_TRUE(nfe.Total.IBSCBSTot.Presente());
+    EXPECT_FALSE(nfe.Total.ISTot.Presente());
     const TIBSCBSTot& t = nfe.Total.IBSCBSTot;
     EXPECT_EQ(t.vBCIBSCBS, C(1000000));
     EXPECT_EQ(std::vector<Currency>({t.gIBS.gIBSUF.vDif, t.gIBS.gIBSUF.vDevTrib, t.gIBS.gIBSUF.vIBSUF,
@@ -314,8 +317,8 @@ TEST(LerReforma, ValuesThatDoNotConvertGiveTheirEmptyValue)
          u"<gEstornoCred><vIBSEstCred>9e99</vIBSEstCred><vCBSEstCred>0.5</vCBSEstCred></gEstornoCred></IBSCBSTot>"
          u"<vNFTot>9e99</vNFTot></total>",
          [](const TNFe& n, VisitanteModelo& v) {
-             VisitarCampos(n.Total.ISTot, v);
-             VisitarCampos(n.Total.IBSCBSTot, v);
+             VisitarCampos(*n.Total.ISTot, v);
+             VisitarCampos(*n.Total.IBSCBSTot, v);
              v.ValorMoeda("vNFTot", n.Total.vNFTot);
          },
          {},

@@ -242,6 +242,12 @@ void PrintText(const CheckReport& r, const QLocale& locale)
         out << QStringLiteral("    impostos: ICMS %1; ICMS ST %2; PIS %3; COFINS %4")
                    .arg(Amount(f.icms, locale), Amount(f.icmsSt, locale), Amount(f.pis, locale),
                         Amount(f.cofins, locale));
+        if (f.reform)
+            out << QStringLiteral("    impostos da reforma: IBS %1 (UF %2; município %3); CBS %4; IS %5; "
+                                  "IBS monofásico %6; CBS monofásico %7")
+                       .arg(Amount(f.ibs, locale), Amount(f.ibsUf, locale), Amount(f.ibsMun, locale),
+                            Amount(f.cbs, locale), Amount(f.is, locale), Amount(f.ibsMono, locale),
+                            Amount(f.cbsMono, locale));
         out << QStringLiteral("    total líquido do mês: %1, %2").arg(documents(f.documents), Amount(f.net, locale));
     }
     for (const QString& line : out)
@@ -475,6 +481,15 @@ void PrintJson(const CheckReport& r)
     w.Amount("vST", f.icmsSt);
     w.Amount("vPIS", f.pis);
     w.Amount("vCOFINS", f.cofins);
+    if (f.reform) {
+        w.Amount("vIBS", f.ibs);
+        w.Amount("vIBSUF", f.ibsUf);
+        w.Amount("vIBSMun", f.ibsMun);
+        w.Amount("vCBS", f.cbs);
+        w.Amount("vIS", f.is);
+        w.Amount("vIBSMono", f.ibsMono);
+        w.Amount("vCBSMono", f.cbsMono);
+    }
     w.EndObject();
     w.BeginObject("net");
     w.Integer("documents", f.documents);
@@ -524,7 +539,8 @@ QString CheckUsageText()
         "                         of issue and per model and series; for the authorized\n"
         "                         documents that are not cancelled, each copy once: the\n"
         "                         totals per means of payment and card brand, per CFOP,\n"
-        "                         of ICMS, ICMS ST, PIS and COFINS, and the month's total.\n"
+        "                         of ICMS, ICMS ST, PIS and COFINS (and of IBS, CBS and IS\n"
+        "                         when documents hold them), and the month's total.\n"
         "\n"
         "  --database FILE  the sales database: a file, or a Firebird connection string\n"
         "                   (HOST:PATH, HOST/PORT:PATH), opened as the tally opens it\n"

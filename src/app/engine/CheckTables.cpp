@@ -99,8 +99,17 @@ ReportTable Summary(const CheckReport& r)
              C::Of(line.products), {}});
     const std::pair<const char*, Currency> taxes[] = {
         {"ICMS", f.icms}, {"ICMS ST", f.icmsSt}, {"PIS", f.pis}, {"COFINS", f.cofins}};
-    for (const auto& [name, amount] : taxes)
+    const std::pair<const char*, Currency> reformTaxes[] = {
+        {"IBS", f.ibs}, {"IBS UF", f.ibsUf}, {"IBS município", f.ibsMun}, {"CBS", f.cbs},
+        {"IS", f.is},   {"IBS monofásico", f.ibsMono}, {"CBS monofásico", f.cbsMono}};
+    const auto tax = [&](const char* name, Currency amount) {
         row("tax", "impostos", {{}, {}, {}, {}, {}, {}, C::Of(QString::fromUtf8(name)), {}, {}, {}, C::Of(amount), {}});
+    };
+    for (const auto& [name, amount] : taxes)
+        tax(name, amount);
+    if (f.reform)  // only when some document holds the reform's totals
+        for (const auto& [name, amount] : reformTaxes)
+            tax(name, amount);
     row("net", "total líquido",
         {{}, {}, {}, {}, {}, {}, {}, Int(f.documents), Int(f.documents), {}, C::Of(f.net), {}});
     return t;

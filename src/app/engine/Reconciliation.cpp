@@ -111,6 +111,15 @@ CheckedDocument Keep(NotaFiscal& document)
     d.icmsSt = tot.vST;
     d.pis = tot.vPIS;
     d.cofins = tot.vCOFINS;
+    d.reform = nfe.Total.ISTot.Presente() || nfe.Total.IBSCBSTot.Presente();
+    d.is = nfe.Total.ISTot->vIS;
+    const TIBSCBSTot& reform = nfe.Total.IBSCBSTot;
+    d.ibs = reform.gIBS.vIBS;
+    d.ibsUf = reform.gIBS.gIBSUF.vIBSUF;
+    d.ibsMun = reform.gIBS.gIBSMun.vIBSMun;
+    d.cbs = reform.gCBS.vCBS;
+    d.ibsMono = reform.gMono.vIBSMono;
+    d.cbsMono = reform.gMono.vCBSMono;
     for (std::size_t i = 0; i < nfe.pag.Count(); ++i) {
         const TpagCollectionItem& p = nfe.pag.Items(i);
         if (payments.size() == nfe.pag.Count())
@@ -200,6 +209,14 @@ void AddTo(FiscalTotals& t, const CheckedDocument& d)
     t.icmsSt = Sum(t.icmsSt, d.icmsSt);
     t.pis = Sum(t.pis, d.pis);
     t.cofins = Sum(t.cofins, d.cofins);
+    t.reform = t.reform || d.reform;
+    t.is = Sum(t.is, d.is);
+    t.ibs = Sum(t.ibs, d.ibs);
+    t.ibsUf = Sum(t.ibsUf, d.ibsUf);
+    t.ibsMun = Sum(t.ibsMun, d.ibsMun);
+    t.cbs = Sum(t.cbs, d.cbs);
+    t.ibsMono = Sum(t.ibsMono, d.ibsMono);
+    t.cbsMono = Sum(t.cbsMono, d.cbsMono);
     for (const CheckedPayment& p : d.payments) {
         PaymentLine& line = t.perPayment[{p.method, p.brand}];
         ++line.payments;

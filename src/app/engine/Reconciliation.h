@@ -48,6 +48,11 @@ struct CheckedDocument {
     std::vector<CheckedPayment> payments;
     std::vector<CheckedCfop> cfops;  // in order of first appearance
     Currency icms, icmsSt, pis, cofins;  // from ICMSTot: vICMS, vST, vPIS, vCOFINS
+    // From the reform's totals, when the document holds ISTot or IBSCBSTot: vIS; gIBS's
+    // vIBS, its state and municipal parts vIBSUF and vIBSMun; gCBS's vCBS; gMono's vIBSMono
+    // and vCBSMono.
+    bool reform = false;
+    Currency is, ibs, ibsUf, ibsMun, cbs, ibsMono, cbsMono;
     bool cancelled = false;  // a registered cancellation of its key was found
     bool Authorized() const { return status == 100 || status == 150; }
 };
@@ -172,6 +177,8 @@ struct FiscalTotals {
     std::map<std::pair<QString, QString>, PaymentLine> perPayment;  // (tPag, tBand)
     std::map<QString, CfopLine> perCfop;
     Currency icms, icmsSt, pis, cofins;
+    bool reform = false;  // some document counted holds the reform's totals
+    Currency is, ibs, ibsUf, ibsMun, cbs, ibsMono, cbsMono;
     int documents = 0;
     Currency net;  // the sum of their vNF
 };
