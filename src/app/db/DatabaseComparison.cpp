@@ -171,6 +171,7 @@ QString DatabaseComparison::ValueText(const QVariant& value, const QLocale& loca
 
 void DatabaseComparison::Disconnect()
 {
+    const DatabaseWork work;
     if (ADConnectionXML.isOpen())
         ADConnectionXML.close();
     colonFreeName_.Release();
@@ -193,6 +194,7 @@ QString DatabaseComparison::FailureReason(const QSqlError& error, const QString&
 bool DatabaseComparison::Open(const QString& firebirdName, const DatabaseSettings& settings,
                               const QString& localFile)
 {
+    const DatabaseWork work;
     if (ADConnectionXML.isOpen())
         ADConnectionXML.close();
     // Clear every parameter of an earlier attempt, then set this one's. The whole
@@ -261,6 +263,7 @@ bool DatabaseComparison::ConnectTo(const DatabaseLocation& location)
 
 void DatabaseComparison::Compare(const TextPane& memo1, TextPane& memo2, const ListingKeys& keys)
 {
+    const DatabaseWork work;
     // Every line as the invoice it stands for (its series from its access key, its number
     // and amount found by the separators), and the numbers wanted of each series. A line
     // whose series or number cannot be known has no sale to be compared with.

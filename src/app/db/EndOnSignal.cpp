@@ -23,6 +23,11 @@ std::mutex endGate;
 // True when the watcher ends the process as soon as it reads a signal (the command line).
 std::atomic<bool> watcherEndsAtOnce{false};
 
+// The threads inside the Firebird client (DatabaseWork), and whether its shutdown began.
+std::mutex workMutex;
+int workers = 0;
+bool shuttingDown = false;
+
 extern "C" void WriteSignal(int signal)
 {
     const int saved = errno;
@@ -58,7 +63,16 @@ void ShutDown(int reason)
     std::fflush(stderr);
     ::flockfile(stdout);
     ::flockfile(stderr);
-    ShutDown(kShutdownForSignal);
+    bool busy;
+    {
+        std::lock_guard lock(workMutex);
+        shuttingDown = true;
+        busy = workers > 0;
+    }
+    // A thread inside the client (a statement that runs, a connection being made): the
+    // process ends under it, the system closing the connection.
+    if (!busy)
+        ShutDown(kShutdownForSignal);
     ::_exit(128 + signal);
 }
 
@@ -75,6 +89,23 @@ void InstallHandlers()
 } // namespace
 
 int EndingSignal() { return endingSignal; }
+
+DatabaseWork::DatabaseWork()
+{
+    std::unique_lock lock(workMutex);
+    if (shuttingDown) {
+        lock.unlock();
+        for (;;)  // the process ends in a moment
+            ::pause();
+    }
+    ++workers;
+}
+
+DatabaseWork::~DatabaseWork()
+{
+    std::lock_guard lock(workMutex);
+    --workers;
+}
 
 void FinishProgram()
 {

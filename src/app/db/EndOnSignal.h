@@ -31,6 +31,19 @@ void EndOnSignal(std::function<void(int signal)> askToEnd, int graceMilliseconds
 // The signal that asked the program to end, or 0.
 int EndingSignal();
 
+// Marks, for its lifetime, work of this thread inside the Firebird client (connecting, the
+// statements, disconnecting). Shutting the client down while another thread is inside it
+// can crash the client; so a signal that ends the process meanwhile ends it without the
+// client's shutdown (the system closes the connection with the process), and work that
+// would begin after the shutdown has begun waits for the end instead.
+class DatabaseWork {
+public:
+    DatabaseWork();
+    ~DatabaseWork();
+    DatabaseWork(const DatabaseWork&) = delete;
+    DatabaseWork& operator=(const DatabaseWork&) = delete;
+};
+
 // The program's normal end: closes every Firebird connection of the process and stops
 // the client's threads (nothing when the client was never loaded), so that exit() finds
 // none running. When a signal is ending the process already, it waits for that instead

@@ -1,6 +1,7 @@
 #include "app/db/SalesCheck.h"
 
 #include "app/db/DatabaseFailure.h"
+#include "app/db/EndOnSignal.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -114,6 +115,7 @@ void SeriesSales::End() { connection_.commit(); }
 
 void CompareWithSales(CheckReport& report, QSqlDatabase& connection)
 {
+    const DatabaseWork work;
     // The documents of each series by number; a copy of a document (its access key seen
     // already) is the same invoice and is compared once.
     std::map<int, std::multimap<long long, const CheckedDocument*>> series;
