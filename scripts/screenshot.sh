@@ -44,6 +44,7 @@ if [ "$CHECK" = 1 ]; then
     cid=$(xdotool search --name "Conferência do mês" 2>/dev/null | head -n 1) && [ -n "$cid" ] && break
     sleep 0.2
   done
+  xdotool windowsize "$cid" 1240 640   # wide enough for every column of the summary
   sleep 4
   import -window "$cid" "$OUT"
   exit 0
@@ -63,6 +64,6 @@ xdotool key Return
 sleep 1
 import -window "$wid" "$OUT"
 INNER
-OUT="$out" DATABASE="$database" FOLDER="$folder" DURING="$during" CHECK="$check" xvfb-run -a -s "-screen 0 1024x768x24" bash "$inner"
+OUT="$out" DATABASE="$database" FOLDER="$folder" DURING="$during" CHECK="$check" xvfb-run -a -s "-screen 0 1280x800x24" bash "$inner"
 rm -f "$inner"
 echo "wrote $out"

@@ -102,7 +102,7 @@ CheckWindow::CheckWindow(UserDialogs& dialogs, FileDialogs& fileDialogs, QWidget
 {
     setObjectName(QStringLiteral("FConferencia"));
     setWindowTitle(kTitle);
-    resize(900, 560);
+    resize(1000, 600);
 
     LblConferencia = new QLabel(this);
     LblConferencia->setObjectName(QStringLiteral("LblConferencia"));
@@ -306,6 +306,8 @@ void CheckWindow::ShowTables()
         view->setHorizontalHeaderLabels(headers);
         view->setRowCount(int(table.rows.size()));
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         for (int r = 0; r < int(table.rows.size()); ++r) {
             const TableRow& row = table.rows[std::size_t(r)];
