@@ -63,16 +63,24 @@ void ShutDown(int reason)
     std::fflush(stderr);
     ::flockfile(stdout);
     ::flockfile(stderr);
-    bool busy;
     {
         std::lock_guard lock(workMutex);
         shuttingDown = true;
-        busy = workers > 0;
     }
-    // A thread inside the client (a statement that runs, a connection being made): the
-    // process ends under it, the system closing the connection.
-    if (!busy)
-        ShutDown(kShutdownForSignal);
+    ShutDown(kShutdownForSignal);
+    // A thread inside the client (a statement that runs, a connection being made) gets the
+    // shutdown's error and leaves it; the process ends after that, so that the engine
+    // holds none of the locks of its shared files (those of /tmp/firebird are shared by
+    // every process of the machine that uses the embedded engine, and a lock held by a
+    // process that ended stays held). After ten seconds it ends anyway.
+    for (int waited = 0; waited < 1000; ++waited) {
+        {
+            std::lock_guard lock(workMutex);
+            if (workers == 0)
+                break;
+        }
+        ::usleep(10000);
+    }
     ::_exit(128 + signal);
 }
 

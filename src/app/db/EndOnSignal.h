@@ -32,10 +32,11 @@ void EndOnSignal(std::function<void(int signal)> askToEnd, int graceMilliseconds
 int EndingSignal();
 
 // Marks, for its lifetime, work of this thread inside the Firebird client (connecting, the
-// statements, disconnecting). Shutting the client down while another thread is inside it
-// can crash the client; so a signal that ends the process meanwhile ends it without the
-// client's shutdown (the system closes the connection with the process), and work that
-// would begin after the shutdown has begun waits for the end instead.
+// statements, disconnecting). A signal that ends the process meanwhile shuts the client
+// down and ends the process only once that work has left the client (at most ten seconds
+// later): an embedded engine ended while it holds a lock of its shared files leaves that
+// lock held for every other process of the machine. Work that would begin after the
+// shutdown has begun waits for the end instead.
 class DatabaseWork {
 public:
     DatabaseWork();
