@@ -49,15 +49,8 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("talloraxml"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("talloraxml")));
     tallora::TFTalloraXML window;
-    // A signal closes the window as the user would (a run stops at its next file), then
-    // the program ends; see EndOnSignal for a window that cannot close in time.
-    tallora::EndOnSignal([&window](int) {
-        QMetaObject::invokeMethod(&window, [&window] {
-            window.close();
-            if (!window.Running())
-                QCoreApplication::quit();
-        }, Qt::QueuedConnection);
-    });
+    // A signal closes the window as the user would, then the program ends.
+    tallora::EndWindowOnSignal(window);
     window.show();
     const int status = application.exec();
     tallora::FinishProgram();

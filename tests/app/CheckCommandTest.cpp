@@ -3,6 +3,8 @@
 // sales part against a real Firebird file.
 #include "DatabaseTestSupport.h"
 #include "ProgramRun.h"
+#include "app/gui/CheckWindow.h"
+#include "app/gui/MainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,13 +13,26 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tallora {
 namespace {
 
 using testing::RunTalloraxml;
+
+// No file dialog is opened by these tests.
+class NoFileDialogs : public FileDialogs {
+public:
+    std::optional<QString> ChooseFolder(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> ChooseFile(QWidget*) override { return std::nullopt; }
+};
 
 const QString kFixture = QStringLiteral(TALLORA_TEST_DATA "/check");
 
@@ -283,4 +298,151 @@ TEST(CheckCommand, AMonthAgainstItsSalesWithRowsThatCannotBeRead)
 }
 
 } // namespace
+} // namespace tallora
+
+namespace tallora {
+namespace {
+
+// The column of a table by its header's caption; -1 when it has none.
+int Column(const QTableWidget& table, const QString& caption)
+{
+    for (int c = 0; c < table.columnCount(); ++c)
+        if (table.horizontalHeaderItem(c)->text() == caption)
+            return c;
+    return -1;
+}
+
+// Each row of the table (of those labelled `label`, when it is given) against the JSON
+// objects, field by field: texts as shown, integers as numbers, amounts by their value.
+void ExpectRows(const QTableWidget* table, const QString& label, const QJsonArray& objects,
+                const std::vector<std::pair<const char*, const char*>>& fields)
+{
+    ASSERT_NE(table, nullptr) << label.toStdString();
+    std::vector<int> rows;
+    const int labelColumn = Column(*table, QStringLiteral("Ocorrência"));
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (label.isEmpty() || table->item(r, labelColumn)->text() == label)
+            rows.push_back(r);
+    ASSERT_EQ(rows.size(), std::size_t(objects.size())) << table->objectName().toStdString() << " " << label.toStdString();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QJsonObject object = objects[qsizetype(i)].toObject();
+        for (const auto& [field, caption] : fields) {
+            const int c = Column(*table, QString::fromUtf8(caption));
+            ASSERT_GE(c, 0) << caption;
+            const QTableWidgetItem* item = table->item(rows[i], c);
+            const QJsonValue value = object.value(QLatin1String(field));
+            const std::string where = table->objectName().toStdString() + " row " + std::to_string(i) + " " + field;
+            if (value.isNull() || value.isUndefined())
+                EXPECT_EQ(item->text(), QString()) << where;
+            else if (value.isString())
+                EXPECT_EQ(item->text(), value.toString()) << where;
+            else if (item->text().startsWith(QStringLiteral("R$")))
+                EXPECT_EQ(item->data(Qt::UserRole).toLongLong(), std::llround(value.toDouble() * 10000)) << where;
+            else
+                EXPECT_EQ(item->text(), QString::number(value.toInteger())) << where;
+        }
+    }
+}
+
+} // namespace
+
+// The check window on the test month: its tables hold what `check --json` prints of the
+// same folder, section by section, the summary and the fiscal totals too, and its
+// workbook is the one `check --xlsx` writes.
+TEST(CheckWindow, ShowsWhatCheckJsonPrintsAndExportsTheSameWorkbook)
+{
+    const auto run = RunTalloraxml({"check", kMonth, "--json"});
+    ASSERT_EQ(run.status, 3) << run.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+
+    testing::FakeDialogs dialogs;
+    NoFileDialogs files;
+    CheckWindow window(dialogs, files);
+    window.show();
+    int finished = 0;
+    QObject::connect(&window, &CheckWindow::Finished, [&] { ++finished; });
+    window.Start(kMonth, QString());
+    EXPECT_TRUE(window.Running());
+    window.Start(kMonth, QString());  // one check at a time
+    for (int waited = 0; window.Running() && waited < 30000; waited += 10)
+        QTest::qWait(10);
+    ASSERT_FALSE(window.Running());
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(window.BtnExportar->isEnabled());
+
+    ExpectRows(window.Section("Lacunas"), {}, json["gaps"].toArray(),
+               {{"issuer", "Emitente"}, {"model", "Modelo"}, {"series", "Série"}, {"first", "Primeiro"},
+                {"last", "Último"}, {"count", "Quantidade"}});
+    ExpectRows(window.Section("Conflitos"), {}, json["clashes"].toArray(),
+               {{"issuer", "Emitente"}, {"series", "Série"}, {"number", "Número"}});
+    ExpectRows(window.Section("Não autorizadas"), {}, json["unauthorized"].toArray(),
+               {{"file", "Arquivo"}, {"number", "Número"}});
+    ExpectRows(window.Section("Canceladas"), {}, json["cancelled"].toArray(),
+               {{"file", "Arquivo"}, {"series", "Série"}, {"number", "Número"}, {"key", "Chave de acesso"},
+                {"total", "Valor"}});
+    ExpectRows(window.Section("Inutilizadas"), {}, json["voided"].toArray(),
+               {{"file", "Arquivo"}, {"first", "Primeiro"}, {"last", "Último"}, {"count", "Quantidade"},
+                {"cStat", "cStat"}, {"nProt", "Protocolo"}});
+    ExpectRows(window.Section("Eventos"), {}, json["events"].toArray(), {{"file", "Arquivo"}, {"cStat", "cStat"}});
+    ExpectRows(window.Section("Outros eventos"), {}, json["otherEvents"].toArray(),
+               {{"file", "Arquivo"}, {"chNFe", "Chave de acesso"}, {"tpEvento", "Evento"}, {"nProt", "Protocolo"}});
+    ExpectRows(window.Section("Arquivos ilegíveis"), {}, json["unreadable"].toArray(), {{"file", "Arquivo"}});
+    EXPECT_EQ(window.Section("Banco de dados"), nullptr) << "no database, no section";
+
+    const QTableWidget* summary = window.Section("Resumo");
+    const QJsonObject s = json["summary"].toObject();
+    ExpectRows(summary, "por dia de emissão", s["perDay"].toArray(),
+               {{"documents", "Documentos"}, {"authorized", "Autorizados"}, {"total", "Valor"}});
+    ExpectRows(summary, "por modelo e série", s["perModelSeries"].toArray(),
+               {{"model", "Modelo"}, {"series", "Série"}, {"documents", "Documentos"}, {"total", "Valor"}});
+    ExpectRows(summary, "por forma de pagamento", s["perPayment"].toArray(),
+               {{"tPag", "tPag"}, {"tBand", "tBand"}, {"payments", "Quantidade"}, {"total", "Valor"}});
+    ExpectRows(summary, "por CFOP", s["perCfop"].toArray(),
+               {{"CFOP", "CFOP"}, {"items", "Quantidade"}, {"vProd", "Valor"}});
+    const QJsonObject taxes = s["taxes"].toObject();
+    ExpectRows(summary, "impostos",
+               QJsonArray{QJsonObject{{"tax", "ICMS"}, {"amount", taxes["vICMS"]}},
+                          QJsonObject{{"tax", "ICMS ST"}, {"amount", taxes["vST"]}},
+                          QJsonObject{{"tax", "PIS"}, {"amount", taxes["vPIS"]}},
+                          QJsonObject{{"tax", "COFINS"}, {"amount", taxes["vCOFINS"]}}},
+               {{"tax", "Imposto"}, {"amount", "Valor"}});
+    ExpectRows(summary, "total líquido", QJsonArray{s["net"]}, {{"documents", "Documentos"}, {"total", "Valor"}});
+
+    // Sortable: by number, highest first.
+    QTableWidget* voided = window.Section("Inutilizadas");
+    voided->sortByColumn(Column(*voided, QStringLiteral("Primeiro")), Qt::DescendingOrder);
+    EXPECT_GT(voided->item(0, Column(*voided, QStringLiteral("Primeiro")))->text().toInt(),
+              voided->item(1, Column(*voided, QStringLiteral("Primeiro")))->text().toInt());
+
+    QTemporaryDir dir;
+    EXPECT_EQ(window.ExportWorkbook(dir.filePath("mes.xlsx")), QString());
+    EXPECT_EQ(ReadWorkbook(dir.filePath("mes.xlsx")), Expected("workbook.txt", "check-month-expected"));
+}
+
+TEST(CheckWindow, ACancelledCheckSaysSoAndAFolderThatCannotBeReadIsAnError)
+{
+    testing::FakeDialogs dialogs;
+    NoFileDialogs files;
+    CheckWindow window(dialogs, files);
+    window.Start(QStringLiteral(TALLORA_TEST_DATA "/no-such-folder"), QString());
+    for (int waited = 0; window.Running() && waited < 30000; waited += 10)
+        QTest::qWait(10);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, "error");
+    EXPECT_TRUE(dialogs.messages[0].text.contains("no-such-folder")) << dialogs.messages[0].text.toStdString();
+
+    // Cancelled before its first file: no tables, and it says so.
+    dialogs.messages.clear();
+    window.Start(kMonth, QString());
+    window.Cancel();
+    for (int waited = 0; window.Running() && waited < 30000; waited += 10)
+        QTest::qWait(10);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, CheckWindow::kCancelled);
+    EXPECT_TRUE(window.Tables().empty());
+    EXPECT_EQ(window.Secoes->count(), 0);
+    EXPECT_FALSE(window.BtnExportar->isEnabled());
+}
+
 } // namespace tallora

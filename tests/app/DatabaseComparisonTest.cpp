@@ -5,6 +5,8 @@
 #include "app/db/DatabaseLocation.h"
 #include "app/db/DatabaseSettings.h"
 #include "app/db/PrivateFolder.h"
+#include "app/engine/TallyEngine.h"
+#include "nfe/TalloraNFe.h"
 #include "util/Excecoes.h"
 
 #include "DatabaseTestSupport.h"
@@ -113,14 +115,16 @@ TEST_F(DatabaseComparisonTest, ReportsEveryLineWhoseRecordedTotalDiffers)
         {ListingLine(AccessKey("001", "000009999"), "5,00"), true, "no such sale"},
         {ListingLine(AccessKey("001", "000001237"), "57,90"), true, "sale of series 2 only"},
         {ListingLine(AccessKey("002", "000001237"), "57,90"), false, "series digit matches"},
-        {ListingLine(AccessKey("992", "000001237"), "57,90"), false, "only the last series digit counts"},
+        {ListingLine(AccessKey("992", "000001237"), "57,90"), true, "the whole series counts"},
+        {ListingLine(AccessKey("012", "000001237"), "57,90"), true, "series 12 is not series 2"},
         {ListingLine(key1238, "0,00"), true, "null total against a value"},
         // Shorter than 80 characters: the value piece is empty.
         {ListingLine(key1238, QString()).left(79), false, "null total against nothing"},
         {ListingLine(key1234, QString()).left(79), true, "value against nothing"},
         {ListingLine(key1234, "1.2").left(81), true, "value against a partial value"},
-        // Characters 80 to 99 are compared, not one more.
-        {ListingLine(AccessKey("001", "000001240"), "1.234.567.890.123,45xyz"), false, "tail past 99"},
+        // The whole amount after the separator is compared, wherever it begins.
+        {ListingLine(AccessKey("001", "000001240"), "1.234.567.890.123,45"), false, "thirteen integer digits"},
+        {ListingLine(AccessKey("001", "000001240"), "1.234.567.890.123,45xyz"), true, "a tail"},
         {ListingLine(AccessKey("001", "000001240"), "1.234.567.890.123,4"), true, "one character short"},
     };
 
@@ -158,7 +162,8 @@ TEST_F(DatabaseComparisonTest, ReportsEveryLineWhoseRecordedTotalDiffers)
 
 TEST_F(DatabaseComparisonTest, PiecesOfTheLineAreDataNeverStatement)
 {
-    // Number and series as text columns: a quotation mark is an ordinary character.
+    // Number and series as text columns. The series and the number are bound as numbers:
+    // a line whose series or number is no number has no sale, whatever it holds.
     const QString database = Database(QStringLiteral("texto.fdb"), kTextTable + QStringLiteral(
         "insert into tvendanfce values (1, '00''001234', '''', '2023-03-01', 10.00);\n"
         "insert into tvendanfce values (2, '000001234', '1', '2023-03-01', 10.00);\n"
@@ -172,7 +177,8 @@ TEST_F(DatabaseComparisonTest, PiecesOfTheLineAreDataNeverStatement)
         // Nine characters that would close the literal and widen the condition.
         ListingLine(AccessKey("001", "1' or '1'"), "10,00"),
         ListingLine(AccessKey("001", "00''00123"), "10,00"),
-        // Text columns compare as text: '000001234' is not '1234', series '1' is not '001'.
+        // The series compares as text ('1' is not '001'), the number as a number: the
+        // first sale of 1234 in series '1' is '000001234'.
         ListingLine(AccessKey("001", "000001234"), "10,00"),
         ListingLine(AccessKey("001", "000001234"), "99,00"),
     });
@@ -180,43 +186,37 @@ TEST_F(DatabaseComparisonTest, PiecesOfTheLineAreDataNeverStatement)
     MemoryPane memo2;
     DatabaseComparison comparison(kBrazil);
     EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
-    EXPECT_EQ(memo2.Lines(), QStringList({Different("1' or '1'"), Different("00''00123"), Different("000001234")}));
+    EXPECT_EQ(memo2.Lines(), QStringList({Different("00'001234"), Different("1' or '1'"), Different("00''00123"),
+                                          Different("000001234")}));
 }
 
-TEST_F(DatabaseComparisonTest, IntegerNumberColumnConvertsTheTextAsFirebirdDoes)
+TEST_F(DatabaseComparisonTest, APieceThatIsNoNumberIsADifferenceNeverTheSaleWithNumberZero)
 {
-    // Against integer columns Firebird turns the text into a number: '000001234' finds
-    // 1234, and a text that is no number is an error, not the sale with number 0.
+    // Against integer columns '000001234' finds 1234; a series or a number that is no
+    // number finds no sale (not the sale with number or series 0) and raises nothing.
     const QString database = Database(QStringLiteral("inteiro.fdb"), kIntegerTable + QStringLiteral(
         "insert into tvendanfce values (1, 1234, 1, null, 10.00);\n"
         "insert into tvendanfce values (2, 0, 0, null, 10.00);\n"));
 
     struct Case {
         QString line;
-        QString error;  // empty: compared without error
+        bool reported;
     };
     const std::vector<Case> cases = {
-        {ListingLine(AccessKey("001", "000001234"), "10,00"), {}},
-        {ListingLine(AccessKey("00'", "000001234"), "10,00"), "conversion error from string \"'\""},
-        {ListingLine(AccessKey("000", "00000000'"), "10,00"), "conversion error from string \"00000000'\""},
-        {QStringLiteral("linha digitada"), "conversion error from string \"\""},
+        {ListingLine(AccessKey("001", "000001234"), "10,00"), false},
+        {ListingLine(AccessKey("00'", "000001234"), "10,00"), true},
+        {ListingLine(AccessKey("000", "00000000'"), "10,00"), true},
+        // No number and no amount: the empty amount is what no sale gives.
+        {QStringLiteral("linha digitada"), false},
+        {QStringLiteral("linha digitada ---------- ------1,00"), true},
     };
     DatabaseComparison comparison(kBrazil);
     for (const Case& c : cases) {
         MemoryPane memo1, memo2;
         memo1.AppendLine(c.line);
         FakeDialogs dialogs;
-        if (c.error.isEmpty()) {
-            EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
-            EXPECT_TRUE(memo2.Lines().isEmpty()) << c.line.toStdString();
-        } else {
-            try {
-                comparison.Run(memo1, memo2, database, dialogs);
-                ADD_FAILURE() << "no error for " << c.line.toStdString();
-            } catch (const Exception& failure) {
-                EXPECT_NE(std::string(failure.what()).find(c.error.toStdString()), std::string::npos) << failure.what();
-            }
-        }
+        EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
+        EXPECT_EQ(memo2.LineCount(), c.reported ? 1 : 0) << c.line.toStdString();
         EXPECT_EQ(dialogs.waitDepth, 0);
     }
 }
@@ -376,7 +376,7 @@ void CutOtherConnections(const QString& database)
     QSqlDatabase::removeDatabase(QStringLiteral("admin"));
 }
 
-TEST_F(DatabaseComparisonTest, FailureWhileLookingUpStopsAtThatLineAndKeepsWhatWasAppended)
+TEST_F(DatabaseComparisonTest, AFailureOfTheStatementsLeavesTheRightPaneAsItWas)
 {
     const QString sales = Database(QStringLiteral("vendas.fdb"), kIntegerTable + QStringLiteral(
         "insert into tvendanfce values (1, 1234, 1, null, 10.00);\n"));
@@ -387,24 +387,21 @@ TEST_F(DatabaseComparisonTest, FailureWhileLookingUpStopsAtThatLineAndKeepsWhatW
 
     const QStringList lines = {
         ListingLine(AccessKey("001", "000000001"), "1,00"),
-        ListingLine(AccessKey("001", "000000002"), "2,00"),
-        QStringLiteral("linha digitada"),  // no number: Firebird cannot convert it
-        ListingLine(AccessKey("001", "000000003"), "3,00"),
+        ListingLine(AccessKey("001", "000001234"), "10,00"),
+        QStringLiteral("linha digitada"),  // no number and no amount: no difference
+        ListingLine(AccessKey("002", "000000003"), "3,00"),
     };
-    const QStringList firstTwo = {QStringLiteral("000000099"), Different("000000001"), Different("000000002")};
 
     struct Case {
         const char* what;
         QString database;
-        int cutAt;  // the line at which the connection is lost; -1: never
+        int cutAt;  // the line at whose reading the connection is lost; -1: never
         QString error;
-        QStringList memo2;
     };
     const std::vector<Case> cases = {
-        {"no table", noTable, -1, "Table unknown", {QStringLiteral("000000099")}},
-        {"no column", noColumn, -1, "Column unknown", {QStringLiteral("000000099")}},
-        {"rejected on the third line", sales, -1, "conversion error from string", firstTwo},
-        {"connection lost at the third line", sales, 2, "connection shutdown", firstTwo},
+        {"no table", noTable, -1, "Table unknown"},
+        {"no column", noColumn, -1, "Column unknown"},
+        {"connection lost", sales, 2, "connection shutdown"},
     };
     for (const Case& c : cases) {
         PaneWithAction memo1(lines, c.cutAt, [&] { CutOtherConnections(c.database); });
@@ -419,17 +416,19 @@ TEST_F(DatabaseComparisonTest, FailureWhileLookingUpStopsAtThatLineAndKeepsWhatW
             EXPECT_NE(std::string(failure.what()).find(c.error.toStdString()), std::string::npos)
                 << c.what << ": " << failure.what();
         }
-        EXPECT_EQ(memo2.Lines(), c.memo2) << c.what;
+        // The differences come once every sale is read: none of a comparison that failed.
+        EXPECT_EQ(memo2.Lines(), QStringList{QStringLiteral("000000099")}) << c.what;
         EXPECT_EQ(dialogs.messages.size(), 1u) << c.what << ": the failure is the caller's to show";
         EXPECT_EQ(dialogs.waitDepth, 0) << c.what << ": the wait cursor ends with the failure";
-        EXPECT_FALSE(memo2.appendedWithoutWait) << c.what;
+        EXPECT_FALSE(comparison.IsConnected()) << c.what;
 
         // The next comparison starts from a fresh connection.
-        MemoryPane one, right;
-        one.AppendLine(lines[0]);
+        PaneWithAction all(lines, -1, [] {});
         FakeDialogs next;
-        EXPECT_EQ(comparison.Run(one, right, sales, next), DatabaseComparison::Outcome::Compared) << c.what;
-        EXPECT_EQ(right.Lines(), QStringList{Different("000000001")}) << c.what;
+        WatchedPane right(next);
+        EXPECT_EQ(comparison.Run(all, right, sales, next), DatabaseComparison::Outcome::Compared) << c.what;
+        EXPECT_EQ(right.Lines(), QStringList({Different("000000001"), Different("000000003")})) << c.what;
+        EXPECT_FALSE(right.appendedWithoutWait) << c.what;
     }
 
     // No line, no statement: a database without the table is then no failure.
@@ -437,6 +436,153 @@ TEST_F(DatabaseComparisonTest, FailureWhileLookingUpStopsAtThatLineAndKeepsWhatW
     FakeDialogs dialogs;
     DatabaseComparison comparison(kBrazil);
     EXPECT_EQ(comparison.Run(empty, right, noTable, dialogs), DatabaseComparison::Outcome::Compared);
+}
+
+namespace {
+
+// A key of the demo issuer with its model, series and number.
+QString KeyOf(const char* model, const char* series, const char* number)
+{
+    return QStringLiteral("35180812345678000199") + QLatin1String(model) + QLatin1String(series) +
+           QLatin1String(number) + QStringLiteral("1000012345");
+}
+
+class NoLabels : public ResultLabels {
+public:
+    void Show(const QString&, const QString&, const QString&) override {}
+};
+
+} // namespace
+
+TEST_F(DatabaseComparisonTest, FileNameShapesGiveTheirDocumentsLinesDuplicatesAndComparison)
+{
+    const QString nfce101 = KeyOf("65", "001", "000000101"), nfce102 = KeyOf("65", "001", "000000102"),
+                  series11 = KeyOf("65", "011", "000000101"), nfe101 = KeyOf("55", "001", "000000101");
+    struct Shape {
+        QString name;
+        QString key;  // the document's
+        const char* vNF;
+        QString line;  // expected
+    };
+    const std::vector<Shape> shapes = {
+        {nfce101 + "-nfe.xml", nfce101, "10.00", nfce101 + "-nfe.xml ---------- 000000101------10,00"},
+        // A browser's second download of the same file: a duplicate.
+        {nfce101 + "-nfe (1).xml", nfce101, "10.00", nfce101 + "-nfe (1).xml ---------- 000000101------10,00"},
+        // The number of the document's key, not characters 26 to 34 of the name.
+        {"NFe" + nfce102 + ".xml", nfce102, "20.00", "NFe" + nfce102 + ".xml ---------- 000000102------20,00"},
+        // Series 11: no duplicate of series 1; its sale's total differs.
+        {series11 + "-procNFe.xml", series11, "30.00", series11 + "-procNFe.xml ---------- 000000101------30,00"},
+        // No key in the name: the document's; an NF-e is no duplicate of the NFC-e 101.
+        {"nota de venda.xml", nfe101, "10.00", "nota de venda.xml ---------- 000000101------10,00"},
+    };
+    testing::TestFolder folder;
+    QStringList expectedLines;
+    for (const Shape& shape : shapes) {
+        folder.Write(shape.name, testing::Invoice(shape.key, QLatin1String(shape.vNF)));
+        expectedLines << shape.line;
+    }
+    // The sales table has no model: the NF-e is compared with the sale of its series and number.
+    const QString database = Database(QStringLiteral("vendas.fdb"), kIntegerTable + QStringLiteral(
+        "insert into tvendanfce values (1, 101, 1, null, 10.00);\n"
+        "insert into tvendanfce values (2, 102, 1, null, 20.00);\n"
+        "insert into tvendanfce values (3, 101, 11, null, 31.00);\n"
+        "insert into tvendanfce values (4, 101, 2, null, 30.00);\n"));
+
+    TTalloraNFe nfe;
+    TallyEngine engine(nfe, kBrazil);
+    MemoryPane memo1, memo2;
+    NoLabels labels;
+    FakeDialogs dialogs;
+    const TallyTotals totals = engine.Run(folder.Path(), memo1, memo2, labels, dialogs);
+    QStringList lines = memo1.Lines();
+    lines.sort();
+    expectedLines.sort();
+    EXPECT_EQ(lines, expectedLines);
+    EXPECT_EQ(totals.duplicates, 1);
+    EXPECT_EQ(memo2.Lines(), QStringList{"000000101"});
+
+    DatabaseComparison comparison(kBrazil);
+    EXPECT_EQ(comparison.Run(memo1, memo2, database, dialogs, &engine.Keys()), DatabaseComparison::Outcome::Compared);
+    EXPECT_EQ(memo2.Lines(), QStringList({"000000101", Different("000000101")}));
+    EXPECT_EQ(comparison.LinesCompared(), 5);
+    EXPECT_EQ(comparison.Differences(), 1);
+
+    // Without the tally's keys a line without a key in its name has no series to look in.
+    MemoryPane right;
+    EXPECT_EQ(comparison.Run(memo1, right, database, dialogs), DatabaseComparison::Outcome::Compared);
+    EXPECT_EQ(comparison.Differences(), 2);
+
+    // After the user edits the pane the lines keep their invoices: in a second run each
+    // document finds its line of the first, the two copies of 101 two and then three lines.
+    memo1.SetLines(QStringList(memo1.Lines()) << QStringLiteral("linha digitada"));
+    EXPECT_EQ(engine.Run(folder.Path(), memo1, memo2, labels, dialogs).duplicates, 2 + 3 + 1 + 1 + 1);
+}
+
+TEST_F(DatabaseComparisonTest, StatementsPerSeriesFindWhatOneLookUpPerLineFinds)
+{
+    // Sales of several series, numbers of one series in others, a gap, a NULL total, two
+    // sales of one number, sales below and above the listed numbers.
+    QString statements = kIntegerTable;
+    int id = 0;
+    const auto sale = [&](int number, int series, const QString& total) {
+        statements += QStringLiteral("insert into tvendanfce values (%1, %2, %3, null, %4);\n")
+                          .arg(++id)
+                          .arg(number)
+                          .arg(series)
+                          .arg(total);
+    };
+    for (int series : {1, 2, 3, 11})
+        for (int number = 95; number <= 130; ++number)
+            if ((number + series) % 5 != 0)
+                sale(number, series, QStringLiteral("%1.%2").arg(number * series).arg(number % 100, 2, 10, QChar(u'0')));
+    sale(110, 1, QStringLiteral("null"));
+    sale(111, 2, QStringLiteral("1.00"));  // a second sale of 111 in series 2
+    const QString database = Database(QStringLiteral("series.fdb"), statements);
+
+    MemoryPane memo1;
+    for (const char* series : {"001", "002", "003", "011", "021"})
+        for (int number = 100; number <= 125; number += (number % 3) + 1) {
+            const QString key = AccessKey(QLatin1String(series), QStringLiteral("%1").arg(number, 9, 10, QChar(u'0')));
+            const int s = QString::fromLatin1(series).toInt();
+            // Most totals as the sale has them, some not.
+            const QString shown = number % 4 == 0 ? QStringLiteral("1,00")
+                                                  : QStringLiteral("%1,%2").arg(number * s).arg(number % 100, 2, 10, QChar(u'0'));
+            memo1.AppendLine(ListingLine(key, shown));
+        }
+
+    FakeDialogs dialogs;
+    MemoryPane memo2;
+    DatabaseComparison comparison(kBrazil);
+    ASSERT_EQ(comparison.Run(memo1, memo2, database, dialogs), DatabaseComparison::Outcome::Compared);
+
+    // One look-up per line: the first row of the sale of the line's number and series.
+    QStringList expected;
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("por-linha"));
+        connection.setDatabaseName(database);
+        connection.setUserName(QStringLiteral("SYSDBA"));
+        ASSERT_TRUE(connection.open()) << connection.lastError().text().toStdString();
+        QSqlQuery query(connection);
+        query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        for (const QString& line : memo1.Lines()) {
+            const QString number = line.mid(64, 9);
+            ASSERT_TRUE(query.prepare(QStringLiteral(
+                "select valortotalnfce from tvendanfce where numeronfcce = ? and serie = ? order by idvenda")));
+            query.bindValue(0, number.toInt());
+            query.bindValue(1, line.mid(22, 3).toInt());
+            ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+            const QString recorded =
+                query.next() ? DatabaseComparison::ValueText(query.value(0), kBrazil) : QString();
+            if (recorded != line.mid(79))
+                expected << Different(number);
+            query.finish();
+        }
+        connection.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("por-linha"));
+    EXPECT_GT(expected.size(), 10);
+    EXPECT_LT(expected.size(), memo1.LineCount() - 10);
+    EXPECT_EQ(memo2.Lines(), expected);
 }
 
 // True when isql-fb can open the database, i.e. no other engine instance holds it.
@@ -946,7 +1092,7 @@ TEST_F(DatabaseComparisonTest, PasswordAppearsInNoMessageNoErrorAndNoOutput)
     EXPECT_TRUE(seen.contains(DatabaseComparison::kConnectionFailed));
     EXPECT_TRUE(seen.filter(QStringLiteral("Table unknown")).size() == 1) << seen.join('\n').toStdString();
     EXPECT_TRUE(seen.filter(QStringLiteral("connection shutdown")).size() == 1) << seen.join('\n').toStdString();
-    EXPECT_TRUE(seen.filter(QStringLiteral("conversion error")).size() == 2) << seen.join('\n').toStdString();
+    EXPECT_TRUE(seen.filter(Different("000001234")).size() == 2) << seen.join('\n').toStdString();
 
     EXPECT_FALSE(seen.join('\n').contains(secret)) << seen.join('\n').toStdString();
     EXPECT_FALSE(qtMessages.join('\n').contains(secret)) << qtMessages.join('\n').toStdString();

@@ -145,8 +145,9 @@ TEST(MainWindow, TallyButtonFillsThePanesAndLabelsAndShowsFailures)
     EXPECT_TRUE(window.LblValor->text().startsWith("R$ 1"));
     EXPECT_TRUE(dialogs.Texts("error").isEmpty());
 
-    // A line the user removes no longer counts; one typed by hand does.
-    window.Memo1->setPlainText(key + "-typed ---------- x\n");
+    // A line the user removes no longer counts; one typed by hand in the listing's form
+    // (the key in its name, the number after its separator) does.
+    window.Memo1->setPlainText(key + "-typed ---------- 000000007------1,00\n");
     QTest::mouseClick(window.BtnTallora, Qt::LeftButton);
     EXPECT_EQ(window.LblDuplicados->text(), "1");
 

@@ -119,5 +119,48 @@ TEST(EndOnSignal, TheCommandLineEndsDuringAndAfterAComparison)
     EXPECT_GT(signalled, 0);  // some of the signals arrived while the run went on
 }
 
+// The window, with a tally and its comparison started at once (the question answered
+// Yes), gets the signal while the comparison reads a large sales table: it ends with the
+// signal's status, never a crash, within the grace period and a little more.
+TEST(EndOnSignal, TheWindowEndsDuringAComparison)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath("database.conf");
+    testing::WriteFile(settings, QByteArray(), testing::kOwnerOnly);
+    testing::TestFolder folder;
+    for (int i = 1; i <= 50; ++i) {
+        const QString key = AccessKey("001", QStringLiteral("%1").arg(i, 9, 10, QChar(u'0')));
+        folder.WriteInvoices(key, Invoice(key, QString::number(i)));
+    }
+    const QString database = dir.filePath("vendas.fdb");
+    testing::CreateDatabase(database, QStringLiteral(
+        "create table tvendanfce (idvenda integer not null primary key, numeronfcce integer, serie integer,"
+        " valortotalnfce numeric(15,2));\n"
+        "set term ^ ;\n"
+        "execute block as declare i integer = 1; begin while (i <= 600000) do begin"
+        " insert into tvendanfce values (:i, :i, 1, :i); i = i + 1; end end^\n"
+        "set term ; ^\n"));
+
+    for (int signal : {SIGTERM, SIGINT}) {
+        QProcess window;
+        window.setProcessEnvironment(Environment(settings));
+        window.start(QStringLiteral(TALLORA_WINDOW_UNDER_SIGNAL), {folder.Path(), database});
+        ASSERT_TRUE(window.waitForStarted(10000));
+        // The signal as soon as the comparison begins.
+        QByteArray out;
+        while (!out.contains("comparando") && window.waitForReadyRead(30000))
+            out += window.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("comparando")) << out.toStdString();
+        const Ended ended = SignalAfter(window, signal, 0);
+        out += window.readAllStandardOutput();
+        EXPECT_TRUE(ended.normalExit) << signal << " crashed";
+        EXPECT_EQ(ended.status, 128 + signal) << out.toStdString();
+        // A signal while the connection is being made may first break it (the Firebird
+        // client's own handler is in place until the connection is open): the window then
+        // says the connection failed before it ends.
+        EXPECT_LT(ended.afterSignal, 8000);
+    }
+}
+
 } // namespace
 } // namespace tallora

@@ -36,14 +36,16 @@ struct TallyFixture {
     TallyTotals Over(const QString& folder) { return engine.Run(folder, memo1, memo2, labels, dialogs); }
 };
 
-// The duplicate scan as a plain pass over every line: the reference the index must match.
-int ScanDuplicates(const QStringList& lines, const QString& name, QStringList& right)
+// The duplicate scan as a plain pass over every line, by the rule of the lines' keys:
+// the reference the index must match.
+int ScanDuplicates(const ListingKeys& keys, const QStringList& lines, const QString& line, QStringList& right)
 {
+    const LineInvoice invoice = keys.Of(line);
     int count = 0;
-    for (const QString& line : lines)
-        if (line.mid(25, 9) == name.mid(25, 9) && line.mid(24, 1) == name.mid(24, 1)) {
+    for (const QString& earlier : lines)
+        if (keys.Of(earlier).DuplicateKey() == invoice.DuplicateKey()) {
             ++count;
-            right << line.mid(25, 9);
+            right << invoice.number;
         }
     return count;
 }
@@ -97,25 +99,6 @@ TEST(TallyEngine, CountsDocumentsAndDuplicatesAcrossFilesAndRuns)
     EXPECT_EQ(run.memo1.LineCount(), 10);
 }
 
-TEST(TallyEngine, ShortNamesCompareWithTheLinesNotWithEachOther)
-{
-    // The pieces of a short name are empty, but the pieces of its listing line are not
-    // (they come from the separator and the amount): two short names are no duplicates.
-    // A typed line shorter than 25 characters has empty pieces too, and matches them.
-    TestFolder folder;
-    folder.Write("a.xml", Invoice(Key("001", "000000001"), "1"));
-    folder.Write("bb.XML", Invoice(Key("001", "000000002"), "2"));
-    TallyFixture run;
-    TallyTotals totals = run.Over(folder.Path());
-    EXPECT_EQ(totals.documents, 2);
-    EXPECT_EQ(totals.duplicates, 0);
-
-    run.memo1.SetLines(QStringList(run.memo1.Lines()) << "typed");
-    totals = run.Over(folder.Path());
-    EXPECT_EQ(totals.duplicates, 2);
-    EXPECT_EQ(run.memo2.Lines(), (QStringList{"", ""}));
-}
-
 TEST(TallyEngine, TheIndexGivesExactlyWhatAScanOfEveryLineGives)
 {
     // Files with a few numbers and series digits, and between runs the user edits the
@@ -136,8 +119,7 @@ TEST(TallyEngine, TheIndexGivesExactlyWhatAScanOfEveryLineGives)
         TallyTotals totals = run.Over(folder.Path());
         const QStringList added = run.memo1.Lines().mid(reference.size());
         for (const QString& line : added) {
-            const QString name = line.left(line.indexOf(" ---------- "));
-            expectedDuplicates += ScanDuplicates(reference, name, expectedRight);
+            expectedDuplicates += ScanDuplicates(run.engine.Keys(), reference, line, expectedRight);
             reference << line;
         }
         EXPECT_EQ(totals.duplicates, expectedDuplicates) << "round " << round;
@@ -206,9 +188,13 @@ TEST(TallyEngine, FilesParsedAheadAreTakenInListingOrderUpToTheFirstFailure)
         }
         reference.nfe.NotasFiscais().Clear();
         reference.nfe.NotasFiscais().LoadFromFile(file->path);
-        for (std::size_t d = 0; d < reference.nfe.NotasFiscais().Count(); ++d)
+        for (std::size_t d = 0; d < reference.nfe.NotasFiscais().Count(); ++d) {
+            const TNFe& document = reference.nfe.NotasFiscais().Items(d).NFe();
             expected << reference.engine.ListingLine(
-                file->name, double(reference.nfe.NotasFiscais().Items(d).NFe().Total.ICMSTot.vNF.Contagem()) / 10000);
+                file->name,
+                ListingNumber(file->name, AccessKeyOfId(QString::fromStdU16String(document.infNFe.ID)), document.Ide.nNF),
+                double(document.Total.ICMSTot.vNF.Contagem()) / 10000);
+        }
     }
     ASSERT_FALSE(expectedMessage.isEmpty());
 

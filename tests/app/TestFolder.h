@@ -22,7 +22,7 @@ inline QByteArray Invoice(const QString& key, const QString& vNF)
 inline QString Key(const QString& series, const QString& number, const QString& issuer = "12345678000199")
 {
     return QStringLiteral("3518") + QStringLiteral("08") + issuer + QStringLiteral("65") + series + number +
-           QStringLiteral("10000123451");
+           QStringLiteral("1000012345");
 }
 
 class TestFolder {

@@ -207,7 +207,7 @@ int Tally(const QStringList& arguments)
     if (hasDatabase) {
         try {
             DatabaseComparison comparison(engine.Locale());
-            outcome = comparison.Run(memo1, memo2, database, dialogs);
+            outcome = comparison.Run(memo1, memo2, database, dialogs, &engine.Keys());
         } catch (const Exception& failure) {
             error = TallyError{database, ErrorBoxText(failure)};
             PrintRest(memo1, memo2, labels, engine.Skipped(), json, true, error);

@@ -6,6 +6,7 @@
 #include "app/db/DatabaseLocation.h"
 #include "app/db/DatabaseSettings.h"
 #include "app/db/PrivateFolder.h"
+#include "app/db/SalesCheck.h"
 #include "util/Excecoes.h"
 
 #include <QByteArray>
@@ -16,6 +17,9 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <map>
+#include <optional>
+#include <vector>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,49 +65,32 @@
 //   connection is closed as soon as a comparison ends, also when it fails; the next
 //   comparison connects anew.
 //
-// The statement
-// -------------
-// The number and the series digit are bound as parameters, so no piece of a line ever
-// becomes part of the statement's text. They are bound as text, through an explicit
-// CAST(? AS VARCHAR(n) CHARACTER SET UTF8), so that Firebird compares them exactly as it
-// compares a quoted literal such as '000001234' (a text of the connection's character
-// set, UTF8): against a text column as text, against a numeric column by its own
-// conversion of the text to a number, which raises "conversion error from string" for a
-// text that is no number. Parameters without the cast take the type of the column, and
-// then the driver, not Firebird, converts the text: against an integer column an empty
-// piece or a quotation mark silently becomes 0 and finds the sale with number or series
-// 0, where the literal fails. With the cast, the answers and the errors of both forms
-// were the same in every case we tried (integer and varchar columns; padded, non-numeric,
-// empty and quoted pieces).
-//
-// The statement text never changes, so it is prepared once per comparison, at the first
-// line (a comparison of an empty pane runs no statement), and executed once per line. All
-// look-ups of one comparison run in one transaction (the database is only read), ended
-// when the comparison ends. 10,000 look-ups in a table of 100,000 sales take about 0.14 s
-// this way, against 0.8 s for isql-fb running the same selects (bench/comparison).
-// Preparing anew for every line and letting the driver end a transaction after every
-// statement took 4 to 15 s.
+// The statements
+// --------------
+// The sales are read with the month-end check's statements (SeriesSales): one per series
+// of the listed lines, fetching that series' sales from the lowest listed number on, in
+// one read-only transaction, ended when the comparison ends. The lines are then compared
+// with the first sale of their number in their series, as one look-up per line would find
+// it. Only the series, as a number, and the lowest number are bound as parameters: no
+// piece of a line ever becomes part of a statement. With or without an index on the
+// number, a month's comparison takes one statement per series instead of one per line
+// (bench/comparison).
 
 namespace tallora {
 
 namespace {
 
-const QString kStatement = QStringLiteral(
-    "select valortotalnfce from tvendanfce"
-    " where numeronfcce = cast(? as varchar(9) character set utf8)"
-    " and serie = cast(? as varchar(1) character set utf8)");
-
 std::atomic<int> connectionCounter{0};
 
-// Characters first..first+count-1 of a line, counted from 1; what exists of them. Never a
-// null string: the driver binds a null string as SQL NULL, and the piece of a short line
-// is an empty text, as the literal '' would be.
-QString Piece(const QString& line, int first, int count)
+// The number of a line's number piece: digits only, as a sale's number can be.
+std::optional<long long> LineNumber(const QString& piece)
 {
-    QString piece = line.mid(first - 1, count);
-    if (piece.isNull())
-        piece = QString(QLatin1String(""));
-    return piece;
+    if (piece.isEmpty() || piece.size() > 18)
+        return std::nullopt;
+    for (QChar c : piece)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    return piece.toLongLong();
 }
 
 } // namespace
@@ -184,10 +171,7 @@ QString DatabaseComparison::ValueText(const QVariant& value, const QLocale& loca
 
 void DatabaseComparison::Disconnect()
 {
-    if (ADQVazio) {
-        ADQVazio->finish();
-        ADQVazio.reset();
-    }
+    const DatabaseWork work;
     if (ADConnectionXML.isOpen())
         ADConnectionXML.close();
     colonFreeName_.Release();
@@ -210,6 +194,7 @@ QString DatabaseComparison::FailureReason(const QSqlError& error, const QString&
 bool DatabaseComparison::Open(const QString& firebirdName, const DatabaseSettings& settings,
                               const QString& localFile)
 {
+    const DatabaseWork work;
     if (ADConnectionXML.isOpen())
         ADConnectionXML.close();
     // Clear every parameter of an earlier attempt, then set this one's. The whole
@@ -276,53 +261,61 @@ bool DatabaseComparison::ConnectTo(const DatabaseLocation& location)
     return false;
 }
 
-void DatabaseComparison::Compare(const TextPane& memo1, TextPane& memo2)
+void DatabaseComparison::Compare(const TextPane& memo1, TextPane& memo2, const ListingKeys& keys)
 {
-    ADQVazio = std::make_unique<QSqlQuery>(ADConnectionXML);
-    ADQVazio->setForwardOnly(true);
-    // Numbers arrive as numbers (never as decimal text), so ValueText formats them.
-    ADQVazio->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    const DatabaseWork work;
+    // Every line as the invoice it stands for (its series from its access key, its number
+    // and amount found by the separators), and the numbers wanted of each series. A line
+    // whose series or number cannot be known has no sale to be compared with.
+    const int count = memo1.LineCount();
+    std::vector<LineInvoice> lines;
+    lines.reserve(std::size_t(count));
+    std::map<int, std::map<long long, std::optional<QString>>> recorded;  // series → number → total text
+    for (int i = 0; i < count; ++i) {
+        lines.push_back(keys.Of(memo1.Line(i)));
+        const LineInvoice& line = lines.back();
+        if (const auto number = LineNumber(line.number); number && line.Series() >= 0)
+            recorded[line.Series()].try_emplace(*number);
+    }
 
-    if (!ADConnectionXML.transaction())
-        ThrowDatabaseError(ADConnectionXML.lastError());
-    const auto fail = [this](const QSqlError& error) { RollBackAndThrow(*ADQVazio, ADConnectionXML, error); };
+    // No series to look in, no statement.
+    if (!recorded.empty()) {
+        // Numbers arrive as numbers (never as decimal text), so ValueText formats them.
+        SeriesSales sales(ADConnectionXML, QSql::LowPrecisionDouble);
+        for (auto& [series, numbers] : recorded) {
+            const auto forget = [&numbers = numbers] {
+                for (auto& entry : numbers)
+                    entry.second.reset();
+            };
+            // The first sale of a number counts, as a look-up of the line finds it.
+            sales.Read(series, numbers.begin()->first, forget, [&](const SaleRow& row) {
+                if (!row.number)
+                    return;
+                const auto wanted = numbers.find(*row.number);
+                if (wanted != numbers.end() && !wanted->second)
+                    wanted->second = ValueText(row.total, locale_);
+            });
+        }
+        sales.End();
+    }
 
-    bool prepared = false;
     linesCompared_ = 0;
     differences_ = 0;
-    const int count = memo1.LineCount();
-    for (int i = 0; i < count; ++i) {
-        const QString line = memo1.Line(i);
-        const QString number = Piece(line, 26, 9);
-        if (!prepared) {
-            if (!ADQVazio->prepare(kStatement))
-                fail(ADQVazio->lastError());
-            prepared = true;
-        }
-        ADQVazio->finish();
-        ADQVazio->bindValue(0, number);
-        ADQVazio->bindValue(1, Piece(line, 25, 1));
-        if (!ADQVazio->exec())
-            fail(ADQVazio->lastError());
-
-        QString recorded;
-        if (ADQVazio->next())
-            recorded = ValueText(ADQVazio->value(0), locale_);
-        else if (ADQVazio->lastError().isValid())
-            fail(ADQVazio->lastError());  // Firebird's conversion errors arrive with the fetch
-
+    for (const LineInvoice& line : lines) {
+        QString text;  // empty when the line has no sale, or the sale no total
+        if (const auto number = LineNumber(line.number); number && line.Series() >= 0)
+            text = recorded[line.Series()][*number].value_or(QString());
         ++linesCompared_;
-        if (recorded != Piece(line, 80, 20)) {
-            memo2.AppendLine(kDifferentValue + number);
+        if (text != line.amount) {
+            memo2.AppendLine(kDifferentValue + line.number);
             ++differences_;
         }
     }
-    ADQVazio->finish();
-    ADConnectionXML.commit();
 }
 
 DatabaseComparison::Outcome DatabaseComparison::Run(const TextPane& memo1, TextPane& memo2,
-                                                    const QString& databasePath, UserDialogs& dialogs)
+                                                    const QString& databasePath, UserDialogs& dialogs,
+                                                    const ListingKeys* keys)
 {
     if (!dialogs.AskYesNo(kQuestion, kCaption))
         return Outcome::Declined;
@@ -347,7 +340,8 @@ DatabaseComparison::Outcome DatabaseComparison::Run(const TextPane& memo1, TextP
         ~CloseAtEnd() { comparison.Disconnect(); }
     } closeAtEnd{*this};
     WaitCursor wait(dialogs);
-    Compare(memo1, memo2);
+    const ListingKeys none;
+    Compare(memo1, memo2, keys != nullptr ? *keys : none);
     return Outcome::Compared;
 }
 

@@ -3,14 +3,15 @@
 //
 // After a tally run the user may compare every line of the left pane with the sale that
 // the point-of-sale system recorded in its Firebird database file (table tvendanfce):
-// each line is looked up by its invoice number (characters 26-34) and the last digit of
-// its series (character 25), and a line whose recorded total, as text, differs from the
-// value shown in the line (characters 80-99) gets "Valor diferente " and its number in
-// the right pane. The database is only read.
+// each line is looked up by its invoice number and its series (those of the access key
+// behind the line, see ListingLine.h), and a line whose recorded total, as text, differs
+// from the amount shown in the line gets "Valor diferente " and its number in the right
+// pane. The database is only read.
 //
 // The object owns the connection and the query. Both are open only while a comparison
 // runs: the embedded engine holds the database file exclusively while connected, and the
 // point-of-sale system must be able to open it again as soon as the comparison ends.
+#include "app/engine/ListingLine.h"
 #include "app/engine/TextPane.h"
 #include "app/db/ColonFreeName.h"
 #include "app/engine/UserDialogs.h"
@@ -52,7 +53,10 @@ public:
     // to memo2. A failure while a line is looked up throws tallora::Exception with the
     // database's message; what was appended to memo2 stays. An unusable settings file
     // throws tallora::Exception before any connection is made.
-    Outcome Run(const TextPane& memo1, TextPane& memo2, const QString& databasePath, UserDialogs& dialogs);
+    // `keys` are the keys behind the lines the tally wrote (TallyEngine::Keys()); without
+    // them a line tells its series by the key in its file name only.
+    Outcome Run(const TextPane& memo1, TextPane& memo2, const QString& databasePath, UserDialogs& dialogs,
+                const ListingKeys* keys = nullptr);
 
     // What the last comparison that ran did: the lines of memo1 it looked up and the
     // "Valor diferente" lines it appended.
@@ -99,7 +103,7 @@ private:
     bool ConnectTo(const DatabaseLocation& location);
     bool Open(const QString& firebirdName, const DatabaseSettings& settings, const QString& localFile);
     static QString FailureReason(const QSqlError& error, const QString& localFile);
-    void Compare(const TextPane& memo1, TextPane& memo2);
+    void Compare(const TextPane& memo1, TextPane& memo2, const ListingKeys& keys);
 
     QLocale locale_;
     QString connectionName_;
@@ -109,7 +113,6 @@ private:
     QSqlError lastError_;
     ColonFreeName colonFreeName_;  // the link of a local path with a colon, while connected
     QSqlDatabase ADConnectionXML;          // the connection
-    std::unique_ptr<QSqlQuery> ADQVazio;   // the look-up query
 };
 
 } // namespace tallora

@@ -23,6 +23,11 @@ std::mutex endGate;
 // True when the watcher ends the process as soon as it reads a signal (the command line).
 std::atomic<bool> watcherEndsAtOnce{false};
 
+// The threads inside the Firebird client (DatabaseWork), and whether its shutdown began.
+std::mutex workMutex;
+int workers = 0;
+bool shuttingDown = false;
+
 extern "C" void WriteSignal(int signal)
 {
     const int saved = errno;
@@ -58,7 +63,24 @@ void ShutDown(int reason)
     std::fflush(stderr);
     ::flockfile(stdout);
     ::flockfile(stderr);
+    {
+        std::lock_guard lock(workMutex);
+        shuttingDown = true;
+    }
     ShutDown(kShutdownForSignal);
+    // A thread inside the client (a statement that runs, a connection being made) gets the
+    // shutdown's error and leaves it; the process ends after that, so that the engine
+    // holds none of the locks of its shared files (those of /tmp/firebird are shared by
+    // every process of the machine that uses the embedded engine, and a lock held by a
+    // process that ended stays held). After ten seconds it ends anyway.
+    for (int waited = 0; waited < 1000; ++waited) {
+        {
+            std::lock_guard lock(workMutex);
+            if (workers == 0)
+                break;
+        }
+        ::usleep(10000);
+    }
     ::_exit(128 + signal);
 }
 
@@ -75,6 +97,23 @@ void InstallHandlers()
 } // namespace
 
 int EndingSignal() { return endingSignal; }
+
+DatabaseWork::DatabaseWork()
+{
+    std::unique_lock lock(workMutex);
+    if (shuttingDown) {
+        lock.unlock();
+        for (;;)  // the process ends in a moment
+            ::pause();
+    }
+    ++workers;
+}
+
+DatabaseWork::~DatabaseWork()
+{
+    std::lock_guard lock(workMutex);
+    --workers;
+}
 
 void FinishProgram()
 {

@@ -31,6 +31,20 @@ void EndOnSignal(std::function<void(int signal)> askToEnd, int graceMilliseconds
 // The signal that asked the program to end, or 0.
 int EndingSignal();
 
+// Marks, for its lifetime, work of this thread inside the Firebird client (connecting, the
+// statements, disconnecting). A signal that ends the process meanwhile shuts the client
+// down and ends the process only once that work has left the client (at most ten seconds
+// later): an embedded engine ended while it holds a lock of its shared files leaves that
+// lock held for every other process of the machine. Work that would begin after the
+// shutdown has begun waits for the end instead.
+class DatabaseWork {
+public:
+    DatabaseWork();
+    ~DatabaseWork();
+    DatabaseWork(const DatabaseWork&) = delete;
+    DatabaseWork& operator=(const DatabaseWork&) = delete;
+};
+
 // The program's normal end: closes every Firebird connection of the process and stops
 // the client's threads (nothing when the client was never loaded), so that exit() finds
 // none running. When a signal is ending the process already, it waits for that instead

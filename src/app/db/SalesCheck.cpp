@@ -1,6 +1,7 @@
 #include "app/db/SalesCheck.h"
 
 #include "app/db/DatabaseFailure.h"
+#include "app/db/EndOnSignal.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -66,8 +67,55 @@ struct Sale {
 
 } // namespace
 
+SeriesSales::SeriesSales(QSqlDatabase& connection, QSql::NumericalPrecisionPolicy precision)
+    : connection_(connection), query_(connection), everySale_(connection)
+{
+    for (QSqlQuery* q : {&query_, &everySale_}) {
+        q->setForwardOnly(true);
+        q->setNumericalPrecisionPolicy(precision);
+    }
+    if (!connection_.transaction())
+        ThrowDatabaseError(connection_.lastError());
+    if (!query_.prepare(kStatement))
+        Fail(query_.lastError());
+}
+
+void SeriesSales::Fail(const QSqlError& error)
+{
+    everySale_.finish();
+    RollBackAndThrow(query_, connection_, error);
+}
+
+void SeriesSales::Read(int series, long long lowest, const std::function<void()>& restart,
+                       const std::function<void(const SaleRow&)>& row)
+{
+    const auto fetch = [&](QSqlQuery& q, bool everySale) {
+        while (q.next()) {
+            const QVariant value = q.value(0);
+            row(SaleRow{SaleNumber(value), value, q.value(1), everySale});
+        }
+        return !q.lastError().isValid();
+    };
+    query_.bindValue(0, QString::number(series));
+    query_.bindValue(1, lowest);
+    const bool fast = query_.exec() && fetch(query_, false);
+    query_.finish();
+    if (fast)
+        return;
+    restart();
+    if (everySale_.lastQuery().isEmpty() && !everySale_.prepare(kEverySaleOfSeries))
+        Fail(everySale_.lastError());
+    everySale_.bindValue(0, QString::number(series));
+    if (!everySale_.exec() || !fetch(everySale_, true))
+        Fail(everySale_.lastError());
+    everySale_.finish();
+}
+
+void SeriesSales::End() { connection_.commit(); }
+
 void CompareWithSales(CheckReport& report, QSqlDatabase& connection)
 {
+    const DatabaseWork work;
     // The documents of each series by number; a copy of a document (its access key seen
     // already) is the same invoice and is compared once.
     std::map<int, std::multimap<long long, const CheckedDocument*>> series;
@@ -81,20 +129,7 @@ void CompareWithSales(CheckReport& report, QSqlDatabase& connection)
         series[d.series].emplace(d.number, &d);
     }
 
-    QSqlQuery query(connection), everySale(connection);
-    for (QSqlQuery* q : {&query, &everySale}) {
-        q->setForwardOnly(true);
-        q->setNumericalPrecisionPolicy(QSql::HighPrecision);
-    }
-    if (!connection.transaction())
-        ThrowDatabaseError(connection.lastError());
-    const auto fail = [&](const QSqlError& error) {
-        everySale.finish();
-        RollBackAndThrow(query, connection, error);
-    };
-    if (!query.prepare(kStatement))
-        fail(query.lastError());
-
+    SeriesSales reader(connection, QSql::HighPrecision);
     for (const auto& [serie, documents] : series) {
         // Each model numbers its series on its own: a sale is looked for between the lowest
         // and the highest number of each model's documents of this series, and after the
@@ -117,33 +152,17 @@ void CompareWithSales(CheckReport& report, QSqlDatabase& connection)
         // The first sale of a number counts, as the tally's comparison finds it.
         std::map<long long, Sale> sales;
         std::vector<std::pair<QString, std::optional<Currency>>> unreadable;
-        const auto fetch = [&](QSqlQuery& q, bool readEveryNumber) {
-            while (q.next()) {
-                const QVariant value = q.value(0);
-                const auto number = SaleNumber(value);
-                if (!number) {
-                    if (readEveryNumber && !value.isNull())
-                        unreadable.emplace_back(value.isNull() ? QString() : value.toString(), SaleTotal(q.value(1)));
-                    continue;
+        reader.Read(
+            serie, lowest, [&] { sales.clear(); },
+            [&](const SaleRow& row) {
+                if (!row.number) {
+                    if (row.everySale && !row.numberValue.isNull())
+                        unreadable.emplace_back(row.numberValue.toString(), SaleTotal(row.total));
+                    return;
                 }
-                if (*number >= lowest && listed(*number))
-                    sales.try_emplace(*number, Sale{SaleTotal(q.value(1))});
-            }
-            return !q.lastError().isValid();
-        };
-        query.bindValue(0, QString::number(serie));
-        query.bindValue(1, lowest);
-        const bool fast = query.exec() && fetch(query, false);
-        query.finish();
-        if (!fast) {
-            sales.clear();
-            if (everySale.lastQuery().isEmpty() && !everySale.prepare(kEverySaleOfSeries))
-                fail(everySale.lastError());
-            everySale.bindValue(0, QString::number(serie));
-            if (!everySale.exec() || !fetch(everySale, true))
-                fail(everySale.lastError());
-            everySale.finish();
-        }
+                if (*row.number >= lowest && listed(*row.number))
+                    sales.try_emplace(*row.number, Sale{SaleTotal(row.total)});
+            });
 
         for (const auto& [number, d] : documents) {
             auto sale = sales.find(number);
@@ -172,7 +191,7 @@ void CompareWithSales(CheckReport& report, QSqlDatabase& connection)
         for (const auto& [text, total] : unreadable)
             report.sales.push_back({SaleFinding::UnreadableSale, serie, 0, {}, {}, total, text});
     }
-    connection.commit();
+    reader.End();
     // In the report's order: the rows that cannot be read after the others, the sales after
     // the last documents (a section of their own) last; then by series and number.
     const auto rank = [](SaleFinding::Kind k) {

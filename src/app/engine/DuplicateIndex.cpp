@@ -4,10 +4,10 @@ namespace tallora {
 
 namespace {
 
-// The number a key of ten ASCII digits spells, or false.
+// The number a key of fourteen ASCII digits spells, or false.
 bool Digits(const QString& key, quint64& number)
 {
-    if (key.size() != 10)
+    if (key.size() != 14)
         return false;
     number = 0;
     for (QChar c : key) {
@@ -34,7 +34,7 @@ void DuplicateIndex::SyncWith(const TextPane& pane)
     digitCounts_.clear();
     const int lines = pane.LineCount();
     for (int i = 0; i < lines; ++i)
-        ++CountFor(KeyOf(pane.Line(i)));
+        ++CountFor(keys_.Of(pane.Line(i)).DuplicateKey());
     pane_ = &pane;
     revision_ = pane.Revision();
 }
@@ -46,7 +46,7 @@ int DuplicateIndex::CountOf(const QString& key, const TextPane& pane)
     return Digits(key, number) ? digitCounts_.value(number, 0) : counts_.value(key, 0);
 }
 
-void DuplicateIndex::Appended(const QString& line, const TextPane& pane)
+void DuplicateIndex::Appended(const QString& key, const QString& line, const TextPane& pane)
 {
     // A line with a line break in it becomes several lines of the pane: let the index
     // be rebuilt from the pane rather than guess.
@@ -58,7 +58,7 @@ void DuplicateIndex::Appended(const QString& line, const TextPane& pane)
         }
     if (pane_ != &pane)
         return;
-    ++CountFor(KeyOf(line));
+    ++CountFor(key);
     revision_ = pane.Revision();
 }
 

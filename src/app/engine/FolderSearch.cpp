@@ -1,5 +1,8 @@
 #include "app/engine/FolderSearch.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "util/Excecoes.h"
 #include "util/Texto.h"
 
@@ -57,6 +60,21 @@ std::optional<FolderSearch::Entry> FolderSearch::Next()
                             .toStdString());
     }
     return std::nullopt;
+}
+
+QString FolderSearch::Problem(const QString& folder)
+{
+    if (folder.isEmpty())  // the root folder is searched
+        return {};
+    const QFileInfo info(folder);
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!info.exists())
+        return QStringLiteral("A pasta %1 não existe.").arg(shown);
+    if (!info.isDir())
+        return QStringLiteral("%1 não é uma pasta.").arg(shown);
+    if (!info.isReadable() || !info.isExecutable() || !QDir(folder).isReadable())
+        return QStringLiteral("A pasta %1 não pode ser lida.").arg(shown);
+    return {};
 }
 
 } // namespace tallora

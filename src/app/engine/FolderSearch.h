@@ -24,6 +24,10 @@ public:
     // The next matching file, or nothing when the search is over.
     std::optional<Entry> Next();
 
+    // Why a folder text names no folder a search can list, in Portuguese, naming it
+    // ("A pasta X não existe."); empty when it can (an empty text: the root folder).
+    static QString Problem(const QString& folder);
+
 private:
     std::filesystem::directory_iterator iterator_;
     bool open_ = false;

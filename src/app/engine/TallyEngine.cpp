@@ -13,11 +13,21 @@ namespace tallora {
 
 TallyEngine::TallyEngine(TTalloraNFe& nfe, QLocale locale) : nfe_(nfe), locale_(std::move(locale)) {}
 
-QString TallyEngine::ListingLine(const QString& fileName, double amount) const
+QString TallyEngine::ListingLine(const QString& fileName, const QString& number, double amount) const
 {
-    return fileName + QStringLiteral(" ---------- ") + fileName.mid(25, 9) + QStringLiteral("------") +
-           FormatAmount(amount, locale_);
+    return fileName + QStringLiteral(" ---------- ") + number + QStringLiteral("------") + FormatAmount(amount, locale_);
 }
+
+namespace {
+
+// What the tally keeps of a document: its total, and what gives its line's number.
+struct ListedDocument {
+    Currency vNF;
+    QString key;  // the access key of infNFe's Id; empty when it holds none
+    int nNF = 0;
+};
+
+} // namespace
 
 TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& memo2, ResultLabels& labels,
                              UserDialogs& dialogs)
@@ -33,7 +43,10 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
     skipped_.clear();
     FolderSearch search(folder);
     nfe_.NotasFiscais().Clear();
-    OrderedLoads<Currency> loads(nfe_, search, [](const TNFe& nfe) { return nfe.Total.ICMSTot.vNF; });
+    OrderedLoads<ListedDocument> loads(nfe_, search, [](const TNFe& nfe) {
+        return ListedDocument{nfe.Total.ICMSTot.vNF, AccessKeyOfId(QString::fromStdU16String(nfe.infNFe.ID)),
+                              nfe.Ide.nNF};
+    });
     int files = 0;
     while (auto loaded = loads.Next()) {
         if (OnFile)
@@ -49,20 +62,26 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
             if (loaded->documents.empty())
                 skipped_ << loaded->file.name;
 
+            // A line stands for the invoice of the key its number comes from: the one the
+            // file name begins with, else the document's.
             const QString& name = loaded->file.name;
-            const QString number = name.mid(25, 9);
-            const QString key = DuplicateIndex::KeyOf(name);
-            for (const Currency vNF : loaded->documents) {
+            const QString nameKey = KeyAtStartOf(name);
+            for (const ListedDocument& document : loaded->documents) {
+                const LineInvoice invoice{nameKey.isEmpty() ? document.key : nameKey,
+                                          ListingNumber(name, document.key, document.nNF), {}};
+                const QString key = invoice.DuplicateKey();
                 const int matches = index_.CountOf(key, memo1);
                 for (int m = 0; m < matches; ++m)
-                    memo2.AppendLine(number);
+                    memo2.AppendLine(invoice.number);
                 totals.duplicates += matches;
 
-                const QString line = ListingLine(name, double(vNF.Contagem()) / 10000.0);
+                const QString line = ListingLine(name, invoice.number, double(document.vNF.Contagem()) / 10000.0);
                 memo1.AppendLine(line);
-                index_.Appended(line, memo1);
+                if (nameKey.isEmpty())  // else the line tells its key itself
+                    keys_.Wrote(line, invoice.key);
+                index_.Appended(key, line, memo1);
 
-                totals.total = Currency::Somar(totals.total, vNF);
+                totals.total = Currency::Somar(totals.total, document.vNF);
                 ++totals.documents;
             }
         } catch (const TallyFailure&) {

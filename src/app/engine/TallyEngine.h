@@ -3,6 +3,7 @@
 // with its file name, number and total, flags numbers already listed, and counts and
 // adds up. The window and the command line both drive it.
 #include "app/engine/DuplicateIndex.h"
+#include "app/engine/ListingLine.h"
 #include "app/engine/TextPane.h"
 #include "app/engine/UserDialogs.h"
 #include "util/Currency.h"
@@ -53,8 +54,13 @@ public:
     TallyTotals Run(const QString& folder, TextPane& memo1, TextPane& memo2, ResultLabels& labels,
                     UserDialogs& dialogs);
 
-    // The listing line of a file name and a document total (an amount in reais).
-    QString ListingLine(const QString& fileName, double amount) const;
+    // The listing line of a file name, the invoice number (ListingNumber) and a document
+    // total (an amount in reais).
+    QString ListingLine(const QString& fileName, const QString& number, double amount) const;
+
+    // The keys behind the lines this engine wrote, for the duplicate scan and the
+    // comparison with the sales (see ListingLine.h).
+    const ListingKeys& Keys() const { return keys_; }
 
     const QLocale& Locale() const { return locale_; }
 
@@ -70,7 +76,8 @@ public:
 private:
     TTalloraNFe& nfe_;
     QLocale locale_;
-    DuplicateIndex index_;
+    ListingKeys keys_;
+    DuplicateIndex index_{keys_};
     QStringList skipped_;
 };
 

@@ -1,8 +1,10 @@
 #include "app/gui/MainWindow.h"
 
+#include "app/gui/CheckWindow.h"
 #include "app/gui/PlainTextPane.h"
 #include "app/gui/WidgetDialogs.h"
 #include "app/db/DatabaseComparison.h"
+#include "app/db/EndOnSignal.h"
 #include "app/engine/AmountFormat.h"
 #include "app/engine/FolderSearch.h"
 #include "nfe/TalloraNFe.h"
@@ -14,6 +16,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMetaObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -142,7 +145,9 @@ TFTalloraXML::TFTalloraXML(UserDialogs* dialogs, FileDialogs* fileDialogs, QWidg
     BtnBase->setText(QStringLiteral("..."));
     BtnTallora = Place<QPushButton>(this, "BtnTallora", 24, 113, 86, 25);
     BtnTallora->setText(QStringLiteral("Tallora"));
-    PrgArquivos = Place<QProgressBar>(this, "PrgArquivos", 120, 113, 393, 25);
+    PrgArquivos = Place<QProgressBar>(this, "PrgArquivos", 120, 113, 347, 25);
+    BtnConferencia = Place<QPushButton>(this, "BtnConferencia", 483, 113, 86, 25);
+    BtnConferencia->setText(QStringLiteral("Conferência"));
     PrgArquivos->setFormat(QStringLiteral("%v de %m arquivos"));
     PrgArquivos->setTextVisible(true);
     PrgArquivos->hide();
@@ -160,13 +165,14 @@ TFTalloraXML::TFTalloraXML(UserDialogs* dialogs, FileDialogs* fileDialogs, QWidg
     LblBase->setBuddy(EdtBase);
 
     // Tab order: the fields and their buttons from the top, the tally button, the panes.
-    QWidget* order[] = {EdtCaminho, BtnCaminho, EdtBase, BtnBase, BtnTallora, Memo1, Memo2};
+    QWidget* order[] = {EdtCaminho, BtnCaminho, EdtBase, BtnBase, BtnTallora, BtnConferencia, Memo1, Memo2};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
     connect(BtnCaminho, &QPushButton::clicked, this, &TFTalloraXML::BtnCaminhoClick);
     connect(BtnBase, &QPushButton::clicked, this, &TFTalloraXML::BtnBaseClick);
     connect(BtnTallora, &QPushButton::clicked, this, &TFTalloraXML::BtnTalloraClick);
+    connect(BtnConferencia, &QPushButton::clicked, this, &TFTalloraXML::BtnConferenciaClick);
     // Enter in either field starts the run, as the tally button does.
     connect(EdtCaminho, &QLineEdit::returnPressed, this, &TFTalloraXML::FieldEnter);
     connect(EdtBase, &QLineEdit::returnPressed, this, &TFTalloraXML::FieldEnter);
@@ -195,7 +201,8 @@ void TFTalloraXML::resizeEvent(QResizeEvent* event)
     BtnCaminho->setGeometry(536 + dx, 38, 33, 25);
     EdtBase->setGeometry(24, 80, 489 + dx, 21);
     BtnBase->setGeometry(536 + dx, 78, 33, 25);
-    PrgArquivos->setGeometry(120, 113, 393 + dx, 25);
+    PrgArquivos->setGeometry(120, 113, 347 + dx, 25);
+    BtnConferencia->setGeometry(483 + dx, 113, 86, 25);
     const int leftGrowth = dx * 369 / (369 + 161);
     Memo1->setGeometry(24, 144, 369 + leftGrowth, 297 + dy);
     Memo2->setGeometry(408 + leftGrowth, 144, 161 + dx - leftGrowth, 297 + dy);
@@ -234,22 +241,6 @@ void TFTalloraXML::Show(const QString& count, const QString& duplicates, const Q
 }
 
 namespace {
-
-// Why the folder field names no folder the run can search; empty when it can.
-QString FolderProblem(const QString& folder)
-{
-    if (folder.isEmpty())  // the root folder is searched
-        return {};
-    const QFileInfo info(folder);
-    const QString shown = QDir::toNativeSeparators(folder);
-    if (!info.exists())
-        return QStringLiteral("A pasta %1 não existe.").arg(shown);
-    if (!info.isDir())
-        return QStringLiteral("%1 não é uma pasta.").arg(shown);
-    if (!info.isReadable() || !info.isExecutable() || !QDir(folder).isReadable())
-        return QStringLiteral("A pasta %1 não pode ser lida.").arg(shown);
-    return {};
-}
 
 // Why a comparison found no database to connect to.
 QString MissingDatabaseReason(const QString& database)
@@ -292,8 +283,30 @@ void TFTalloraXML::BtnTalloraClick()
     Run();
 }
 
+void TFTalloraXML::BtnConferenciaClick()
+{
+    const QString folder = EdtCaminho->text();
+    const QString folderProblem = FolderSearch::Problem(folder);
+    if (!folderProblem.isEmpty()) {
+        dialogs_->ShowError(folderProblem, QCoreApplication::applicationName(), QString());
+        return;
+    }
+    if (checkWindow_ == nullptr)
+        checkWindow_ = new CheckWindow(*dialogs_, *fileDialogs_, this);
+    checkWindow_->show();
+    checkWindow_->raise();
+    checkWindow_->activateWindow();
+    checkWindow_->Start(folder, EdtBase->text());
+}
+
 void TFTalloraXML::closeEvent(QCloseEvent* event)
 {
+    // The check window goes with this one; a check that runs is stopped and its thread
+    // waited for, so that none is inside the database when the program ends.
+    if (checkWindow_ != nullptr) {
+        checkWindow_->StopAndWait();
+        checkWindow_->close();
+    }
     if (running_) {
         cancelRequested_ = true;
         closeRequested_ = true;
@@ -322,7 +335,7 @@ void TFTalloraXML::Run()
 {
     // A folder that cannot be searched is named in an error box; the run does not start.
     const QString folder = EdtCaminho->text();
-    const QString folderProblem = FolderProblem(folder);
+    const QString folderProblem = FolderSearch::Problem(folder);
     if (!folderProblem.isEmpty()) {
         dialogs_->ShowError(folderProblem, QCoreApplication::applicationName(), QString());
         return;
@@ -390,7 +403,7 @@ void TFTalloraXML::Run()
         BtnTallora->setText(QStringLiteral("Tallora"));
         BtnTallora->setEnabled(false);
         const QString database = EdtBase->text();
-        switch (comparison_->Run(*memo1Pane_, *memo2Pane_, database, *dialogs_)) {
+        switch (comparison_->Run(*memo1Pane_, *memo2Pane_, database, *dialogs_, &engine_->Keys())) {
         case DatabaseComparison::Outcome::NoDatabase:
             dialogs_->Inform(DatabaseComparison::kConnectionFailed, DatabaseComparison::kCaption,
                              MissingDatabaseReason(database));
@@ -413,6 +426,17 @@ void TFTalloraXML::Run()
         FlushPanes();
         dialogs_->ShowError(ErrorBoxText(failure), QCoreApplication::applicationName(), QString());
     }
+}
+
+void EndWindowOnSignal(TFTalloraXML& window)
+{
+    EndOnSignal([&window](int) {
+        QMetaObject::invokeMethod(&window, [&window] {
+            window.close();
+            if (!window.Running())
+                QCoreApplication::quit();
+        }, Qt::QueuedConnection);
+    });
 }
 
 } // namespace tallora

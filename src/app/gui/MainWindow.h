@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace tallora {
 
+class CheckWindow;
 class PlainTextPane;
 class DatabaseComparison;
 class TTalloraNFe;
@@ -29,6 +30,12 @@ public:
     virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& start) = 0;
     // The file-open dialog: the chosen file's full path, or nothing on cancel.
     virtual std::optional<QString> ChooseFile(QWidget* parent) = 0;
+    // The dialog that names the workbook the check window exports; nothing on cancel.
+    virtual std::optional<QString> ChooseWorkbook(QWidget* parent)
+    {
+        (void)parent;
+        return std::nullopt;
+    }
 };
 
 class TFTalloraXML : public QWidget, private ResultLabels {
@@ -57,6 +64,10 @@ public:
     QLabel* LblCaminho;  // "Pasta das notas", above the folder field
     QLabel* LblBase;     // "Banco de dados", above the database field
     QProgressBar* PrgArquivos;  // "N de M arquivos" while a run goes on
+    QPushButton* BtnConferencia;  // opens the month-end check of the two fields
+
+    // The month-end check's window once "Conferência" has opened it, else null.
+    CheckWindow* Conferencia() const { return checkWindow_; }
 
     // While a run goes on: true; the tally button then cancels it.
     bool Running() const { return running_; }
@@ -75,6 +86,9 @@ public slots:
     void BtnTalloraClick();
     // Enter in a field: starts a run unless one goes on.
     void FieldEnter();
+    // "Conferência": opens the check window (not modal) and starts the check of the
+    // folder and the database of the fields, unless a check runs.
+    void BtnConferenciaClick();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -98,8 +112,14 @@ private:
     std::unique_ptr<TTalloraNFe> TalloraNFe1;
     std::unique_ptr<TallyEngine> engine_;
     std::unique_ptr<DatabaseComparison> comparison_;
+    CheckWindow* checkWindow_ = nullptr;
     PlainTextPane* memo1Pane_;
     PlainTextPane* memo2Pane_;
 };
+
+// A signal (SIGTERM, SIGINT) closes the window as the user would (a run stops at its next
+// file, a comparison ends first), then the program ends; see EndOnSignal for a window that
+// cannot close in time. Called once, before any database connection is made.
+void EndWindowOnSignal(TFTalloraXML& window);
 
 } // namespace tallora

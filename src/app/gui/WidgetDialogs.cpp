@@ -80,4 +80,16 @@ std::optional<QString> WidgetFileDialogs::ChooseFile(QWidget* parent)
     return file;
 }
 
+std::optional<QString> WidgetFileDialogs::ChooseWorkbook(QWidget* parent)
+{
+    QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar planilha"),
+                                                QStringLiteral("conferencia.xlsx"),
+                                                QStringLiteral("Planilha (*.xlsx)"));
+    if (file.isEmpty())
+        return std::nullopt;
+    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        file += QStringLiteral(".xlsx");
+    return file;
+}
+
 } // namespace tallora

@@ -31,6 +31,7 @@ class WidgetFileDialogs : public FileDialogs {
 public:
     std::optional<QString> ChooseFolder(QWidget* parent, const QString& start) override;
     std::optional<QString> ChooseFile(QWidget* parent) override;
+    std::optional<QString> ChooseWorkbook(QWidget* parent) override;
     // The file dialog's filter: Firebird database files first, every file second.
     static QString DatabaseFileFilter();
 };
