@@ -4,7 +4,7 @@
 #include "app/db/DatabaseComparison.h"
 #include "app/db/DatabaseLocation.h"
 #include "app/db/DatabaseSettings.h"
-#include "app/db/PrivateFolder.h"
+#include "app/platform/Platform.h"
 #include "util/Excecoes.h"
 
 #include "DatabaseTestSupport.h"
@@ -555,7 +555,7 @@ TEST(ColonFreeName, RemovesTheLinksOfProcessesThatNoLongerRun)
     EnvironmentGuard environment;
     environment.Set("XDG_CACHE_HOME", dir.path());
     const QString folder = dir.path() + QStringLiteral("/talloraxml");
-    EnsurePrivateFolder(folder);
+    platform::EnsurePrivateFolder(folder);
     const QString file = dir.path() + QStringLiteral("/loja 10:00.fdb");
     testing::WriteFile(file, "x", testing::kOwnerOnly);
     const pid_t gone = ::fork();
