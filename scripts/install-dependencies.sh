@@ -24,6 +24,7 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick fonts-wine fonts-liberation2 python3 hyperfine
   locales iproute2
   dpkg-dev file desktop-file-utils  # the package and its test (which checks the menu entry)
+  g++-mingw-w64-x86-64-posix wine64 googletest  # the core built for Windows, tested under Wine
 )
 
 only_missing=false

@@ -3,13 +3,13 @@
 #include "app/db/EndOnSignal.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/WidgetDialogs.h"
+#include "app/platform/Platform.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMetaObject>
 #include <cstdio>
-#include <cstdlib>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -27,6 +27,7 @@ int main(int argc, char** argv)
 #endif
     if (argc > 1) {
         QCoreApplication application(argc, argv);
+        tallora::platform::PrepareConsole();
         // On the command line a signal ends the program at once (connections closed, the
         // Firebird client shut down first).
         tallora::EndOnSignal(nullptr);
@@ -34,9 +35,7 @@ int main(int argc, char** argv)
         tallora::FinishProgram();
         return status;
     }
-    const bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
-                            std::getenv("QT_QPA_PLATFORM") != nullptr;
-    if (!hasDisplay) {
+    if (!tallora::platform::HasDisplay()) {
         std::fputs("talloraxml: no display to open the window on; to tally a folder from the terminal use\n"
                    "  talloraxml tally FOLDER\n"
                    "Try 'talloraxml --help' for more information.\n",

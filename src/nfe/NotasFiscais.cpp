@@ -16,7 +16,11 @@
 #include <span>
 #include <type_traits>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace tallora {
 
@@ -30,10 +34,28 @@ TTalloraNFe& ComponenteDono(TComponent* AOwner)
     return *componente;
 }
 
+// The file's name as a document set keeps it. On Windows a path holds UTF-16 and is taken
+// as it is (path::string() would go through the ANSI code page); elsewhere it holds the
+// file system's bytes, which are UTF-8.
+Texto NomeDoArquivo(const std::filesystem::path& caminho)
+{
+#ifdef _WIN32
+    return caminho.u16string();
+#else
+    return DeUtf8(caminho.string());
+#endif
+}
+
 [[noreturn]] void FalhaAoAbrir(const std::filesystem::path& caminho, const char* motivo)
 {
     // The name as it can be printed: a message is a line of text.
-    throw EFOpenError("Cannot open file \"" + NomeImprimivel(caminho.native()) + "\". " + motivo);
+#ifdef _WIN32
+    const std::u8string utf8 = caminho.u8string();
+    const std::string nome(utf8.begin(), utf8.end());
+#else
+    const std::string& nome = caminho.native();
+#endif
+    throw EFOpenError("Cannot open file \"" + NomeImprimivel(nome) + "\". " + motivo);
 }
 [[noreturn]] void FalhaAoAbrir(const std::filesystem::path& caminho, int erro)
 {
@@ -44,19 +66,50 @@ TTalloraNFe& ComponenteDono(TComponent* AOwner)
 // to file); returns the bytes read. The file is opened without waiting, so that what
 // stands at the path when it is opened (a pipe, a device, a file swapped for one after
 // the folder was listed) can never block the run, and only a regular file is read.
+#ifdef _WIN32
+// Windows: the wide path (no ANSI code page on the way), in binary mode (the text mode
+// would end the bytes at a Ctrl-Z and drop every CR before an LF), not inherited by
+// programs this one starts.
+using InfoArquivo = struct ::_stat64;
+int AbrirParaLer(const std::filesystem::path& caminho)
+{
+    return ::_wopen(caminho.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+int InfoDe(int fd, InfoArquivo& info) { return ::_fstat64(fd, &info); }
+long long LerParte(int fd, char* destino, std::size_t quantos)
+{
+    constexpr std::size_t kMaximo = 1u << 30;  // _read counts in an unsigned int
+    return ::_read(fd, destino, unsigned(quantos < kMaximo ? quantos : kMaximo));
+}
+void Fechar(int fd) { ::_close(fd); }
+#ifndef S_ISREG
+#define S_ISREG(m) (((m) & _S_IFMT) == _S_IFREG)
+#define S_ISDIR(m) (((m) & _S_IFMT) == _S_IFDIR)
+#endif
+#else
+using InfoArquivo = struct ::stat;
+int AbrirParaLer(const std::filesystem::path& caminho)
+{
+    return ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+int InfoDe(int fd, InfoArquivo& info) { return ::fstat(fd, &info); }
+long long LerParte(int fd, char* destino, std::size_t quantos) { return ::read(fd, destino, quantos); }
+void Fechar(int fd) { ::close(fd); }
+#endif
+
 std::string_view LerArquivo(const std::filesystem::path& caminho, std::vector<char>& bytes)
 {
-    int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int fd = AbrirParaLer(caminho);
     if (fd < 0)
         FalhaAoAbrir(caminho, errno);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    InfoArquivo info {};
+    if (InfoDe(fd, info) != 0) {
         const int erro = errno;
-        ::close(fd);
+        Fechar(fd);
         FalhaAoAbrir(caminho, erro);
     }
     if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
+        Fechar(fd);
         if (S_ISDIR(info.st_mode))
             FalhaAoAbrir(caminho, EISDIR);
         FalhaAoAbrir(caminho, "Not a regular file");
@@ -67,19 +120,19 @@ std::string_view LerArquivo(const std::filesystem::path& caminho, std::vector<ch
         bytes.resize(tamanho);
     std::size_t lidos = 0;
     while (lidos < tamanho) {
-        ssize_t n = ::read(fd, bytes.data() + lidos, tamanho - lidos);
+        const long long n = LerParte(fd, bytes.data() + lidos, tamanho - lidos);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             int erro = errno;
-            ::close(fd);
+            Fechar(fd);
             FalhaAoAbrir(caminho, erro);
         }
         if (n == 0)
             break;
         lidos += std::size_t(n);
     }
-    ::close(fd);
+    Fechar(fd);
     return std::string_view(bytes.data(), lidos);
 }
 
@@ -495,11 +548,11 @@ bool TNotasFiscais::CarregarBytes(std::string_view bytes, bool AGerarNFe)
 bool TNotasFiscais::LoadFromFile(const std::filesystem::path& CaminhoArquivo, bool AGerarNFe)
 {
     const std::string_view bytes = LerArquivo(CaminhoArquivo, FLeitura);
-    FNomeArquivo = DeUtf8(CaminhoArquivo.string());
+    FNomeArquivo = NomeDoArquivo(CaminhoArquivo);
     const std::size_t primeiroNovo = Count();
     const bool resultado = CarregarBytes(bytes, AGerarNFe);
     if (resultado) {
-        const Texto nome = DeUtf8(CaminhoArquivo.string());
+        const Texto nome = NomeDoArquivo(CaminhoArquivo);
         for (std::size_t i = primeiroNovo; i < Count(); ++i)
             FItens[i]->NomeArq(nome);
     }
@@ -519,7 +572,7 @@ bool TNotasFiscais::LoadFromFile(const std::filesystem::path& CaminhoArquivo, bo
         }
     } entrega{*this};
     FAoLer = &aoLer;
-    FNomeAoLer = DeUtf8(CaminhoArquivo.string());
+    FNomeAoLer = NomeDoArquivo(CaminhoArquivo);
     FEntregues = 0;
     return CarregarBytes(bytes, AGerarNFe);
 }

@@ -4,8 +4,8 @@
 #include "app/db/DatabaseComparison.h"
 #include "app/db/DatabaseLocation.h"
 #include "app/db/DatabaseSettings.h"
-#include "app/db/PrivateFolder.h"
 #include "app/engine/TallyEngine.h"
+#include "app/platform/Platform.h"
 #include "nfe/TalloraNFe.h"
 #include "util/Excecoes.h"
 
@@ -701,7 +701,7 @@ TEST(ColonFreeName, RemovesTheLinksOfProcessesThatNoLongerRun)
     EnvironmentGuard environment;
     environment.Set("XDG_CACHE_HOME", dir.path());
     const QString folder = dir.path() + QStringLiteral("/talloraxml");
-    EnsurePrivateFolder(folder);
+    platform::EnsurePrivateFolder(folder);
     const QString file = dir.path() + QStringLiteral("/loja 10:00.fdb");
     testing::WriteFile(file, "x", testing::kOwnerOnly);
     const pid_t gone = ::fork();

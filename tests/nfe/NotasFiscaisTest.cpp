@@ -38,7 +38,7 @@ public:
         fs::create_directories(caminho_);
     }
     ~PastaTemporaria() { fs::remove_all(caminho_); }
-    fs::path Escrever(const std::string& nome, const std::string& bytes) const
+    fs::path Escrever(const fs::path& nome, const std::string& bytes) const
     {
         fs::path p = caminho_ / nome;
         std::ofstream(p, std::ios::binary) << bytes;
@@ -177,6 +177,33 @@ TEST(LoadFromFile, AFileThatCannotBeOpenedNamesThePath)
     EXPECT_FALSE(componente.NotasFiscais().LoadFromFile(vazio));
 }
 
+// A file name with characters beyond every ANSI code page reaches the file and stays
+// whole in the documents' file name (on Windows the path is UTF-16 throughout).
+TEST(LoadFromFile, NameBeyondTheAnsiCodePageIsKeptWhole)
+{
+    PastaTemporaria pasta;
+    const fs::path caminho = pasta.Escrever(fs::path(u"nota-ção-Ω€.xml"), Proc(Nfe("000000001", "1.00")));
+    TTalloraNFe componente;
+    TNotasFiscais& set = componente.NotasFiscais();
+    ASSERT_TRUE(set.LoadFromFile(caminho));
+    ASSERT_EQ(set.Count(), 1u);
+    EXPECT_EQ(set.Items(0).NomeArq(), caminho.u16string());
+    EXPECT_TRUE(set.Items(0).NomeArq().ends_with(u"nota-ção-Ω€.xml"));
+}
+
+#ifdef _WIN32
+// A device at the path is a named file that cannot be read.
+TEST(LoadFromFile, ADeviceAtThePathIsAnUnreadableFile)
+{
+    TTalloraNFe componente;
+    try {
+        componente.NotasFiscais().LoadFromFile(fs::path(u"NUL"));
+        ADD_FAILURE() << "no failure";
+    } catch (const EFOpenError& e) {
+        EXPECT_STREQ(e.what(), "Cannot open file \"NUL\". Not a regular file");
+    }
+}
+#else
 // What stands at a listed file's path when it is opened may be no file: a pipe put in
 // its place after the listing, or a device. Opening it must not wait for a writer, and it
 // is a named file that cannot be read.
@@ -209,6 +236,7 @@ TEST(LoadFromFile, APipeOrADeviceAtThePathIsAnUnreadableFileAndNeverBlocks)
         EXPECT_EQ(leitura.get(), "Cannot open file \"" + nome + "\". Not a regular file");
     }
 }
+#endif
 
 // A split passes over closing tags that are not the document's markup; every document
 // keeps its text as it was written.

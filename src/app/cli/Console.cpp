@@ -1,10 +1,10 @@
 #include "app/cli/Console.h"
 
+#include "app/platform/Platform.h"
 #include "util/Texto.h"
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace tallora {
 
@@ -76,7 +76,7 @@ int UsageError(const QString& problem, const QString& helpCommand)
     return ExitUsage;
 }
 
-ReadProgress::ReadProgress() : shown_(::isatty(STDERR_FILENO) == 1) {}
+ReadProgress::ReadProgress() : shown_(platform::IsTerminal(stderr)) {}
 
 void ReadProgress::FileRead()
 {

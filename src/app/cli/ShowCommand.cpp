@@ -4,6 +4,7 @@
 #include "app/cli/Console.h"
 #include "app/cli/ModelJson.h"
 #include "app/engine/TallyEngine.h"
+#include "app/platform/Platform.h"
 #include "nfe/TalloraNFe.h"
 
 #include <QFile>
@@ -98,7 +99,7 @@ int RunShow(const QStringList& arguments)
     QString failure;
     bool outOfMemory = false;
     try {
-        documents.LoadFromFile(std::filesystem::path(QFile::encodeName(file).toStdString()), false, print);
+        documents.LoadFromFile(platform::FileSystemPath(file), false, print);
     } catch (const std::bad_alloc&) {
         // What was read is let go; the documents already printed are closed as a list.
         documents.Clear();

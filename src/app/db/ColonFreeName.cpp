@@ -1,17 +1,14 @@
 #include "app/db/ColonFreeName.h"
 
-#include "app/db/PrivateFolder.h"
+#include "app/platform/Platform.h"
 #include "util/Excecoes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 
 #include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <unistd.h>
 
 namespace tallora {
 
@@ -25,12 +22,14 @@ std::atomic<int> linkCounter{0};
 QStringList LinkFolders()
 {
     QStringList folders;
+    if (const QString own = platform::UserDataFolder(); !own.isEmpty())
+        return {own + QStringLiteral("/links")};
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
     if (cache.isEmpty() && !QDir::homePath().isEmpty())
         cache = QDir::homePath() + QStringLiteral("/.cache");
     if (!cache.isEmpty() && QDir(cache).exists())
         folders << cache + QStringLiteral("/talloraxml");
-    folders << QDir::tempPath() + QStringLiteral("/talloraxml-") + QString::number(::geteuid());
+    folders << QDir::tempPath() + QStringLiteral("/talloraxml-") + platform::UserTag();
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir(runtime).exists())
         folders << runtime + QStringLiteral("/talloraxml");
@@ -44,11 +43,11 @@ void RemoveStaleLinks(const QString& folder)
     const QStringList names = QDir(folder).entryList({QStringLiteral("banco-*-*.fdb")}, QDir::Files | QDir::System);
     for (const QString& name : names) {
         bool number = false;
-        const pid_t pid = pid_t(name.section(QLatin1Char('-'), 1, 1).toInt(&number));
-        if (!number || pid <= 0 || pid == ::getpid())
+        const qint64 pid = name.section(QLatin1Char('-'), 1, 1).toLongLong(&number);
+        if (!number || pid <= 0 || pid == QCoreApplication::applicationPid())
             continue;
-        if (::kill(pid, 0) != 0 && errno == ESRCH)
-            ::unlink(QFile::encodeName(folder + QLatin1Char('/') + name).constData());
+        if (platform::ProcessHasEnded(pid))
+            QFile::remove(folder + QLatin1Char('/') + name);
     }
 }
 
@@ -59,27 +58,28 @@ ColonFreeName::~ColonFreeName() { Release(); }
 void ColonFreeName::Release()
 {
     if (!link_.isEmpty())
-        ::unlink(QFile::encodeName(link_).constData());
+        QFile::remove(link_);
     link_.clear();
 }
 
 QString ColonFreeName::For(const QString& path)
 {
     Release();
-    if (!path.contains(QLatin1Char(':')))
+    if (!platform::HasHostColon(path))
         return path;
     QStringList tried;
     for (const QString& folder : LinkFolders()) {
-        EnsurePrivateFolder(folder);
+        platform::EnsurePrivateFolder(folder);
         RemoveStaleLinks(folder);
         const QString link =
-            QStringLiteral("%1/banco-%2-%3.fdb").arg(folder).arg(::getpid()).arg(++linkCounter);
-        ::unlink(QFile::encodeName(link).constData());  // left by an earlier process of the same number
-        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) == 0) {
+            QStringLiteral("%1/banco-%2-%3.fdb").arg(folder).arg(QCoreApplication::applicationPid()).arg(++linkCounter);
+        QFile::remove(link);  // left by an earlier process of the same number
+        const std::optional<QString> failure = platform::MakeHardLink(path, link);
+        if (!failure) {
             link_ = link;
             return link_;
         }
-        tried << QStringLiteral("%1 (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        tried << QStringLiteral("%1 (%2)").arg(folder, *failure);
     }
     throw Exception(QStringLiteral("O caminho \"%1\" contém ':', que o Firebird leria como o nome de um servidor, "
                                    "e não foi possível dar ao arquivo um nome sem ':' em %2. "

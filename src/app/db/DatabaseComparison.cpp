@@ -5,8 +5,8 @@
 #include "app/engine/AmountFormat.h"
 #include "app/db/DatabaseLocation.h"
 #include "app/db/DatabaseSettings.h"
-#include "app/db/PrivateFolder.h"
 #include "app/db/SalesCheck.h"
+#include "app/platform/Platform.h"
 #include "util/Excecoes.h"
 
 #include <QByteArray>
@@ -21,8 +21,6 @@
 #include <optional>
 #include <vector>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Connecting to a database file on this machine
 // ---------------------------------------------
@@ -49,7 +47,7 @@
 //   of this user ($XDG_RUNTIME_DIR/firebird, else <temp>/firebird-<uid>). Before the first
 //   connection that folder is created by this program (mode 0700) or checked: one that
 //   belongs to another user or that others may write is refused with a message (see
-//   PrivateFolder), since its owner could read or forge the engine's locks. This is safe: with the default ServerMode (Super) each engine instance locks
+//   platform::EnsurePrivateFolder), since its owner could read or forge the engine's locks. This is safe: with the default ServerMode (Super) each engine instance locks
 //   the database file itself, so a second process cannot open a file that another
 //   process holds, whatever lock folder it uses ("Database already opened with engine
 //   instance, incompatible with current").
@@ -111,14 +109,13 @@ void DatabaseComparison::PrepareEmbeddedEngine()
     std::call_once(once, [] {
         if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
             return;
-        const char* const standard = "/tmp/firebird";
-        struct stat status {};
-        if (::stat(standard, &status) != 0 || ::access(standard, R_OK | W_OK | X_OK) == 0)
+        const QString standard = QStringLiteral("/tmp/firebird");
+        if (platform::UseOfFolder(standard) != platform::FolderUse::Refused)
             return;  // absent (the engine creates it for this user) or usable
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
         const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir()
                                    ? runtime + QStringLiteral("/firebird")
-                                   : QDir::tempPath() + QStringLiteral("/firebird-") + QString::number(::getuid());
+                                   : QDir::tempPath() + QStringLiteral("/firebird-") + platform::UserTag();
         qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
         PrivateLockFolder() = folder;
     });
@@ -186,7 +183,7 @@ QString DatabaseComparison::FailureReason(const QSqlError& error, const QString&
     QString reason = error.databaseText().trimmed();
     if (reason.isEmpty())
         reason = error.text().trimmed();
-    if (!localFile.isEmpty() && ::access(QFile::encodeName(localFile).constData(), W_OK) != 0)
+    if (!localFile.isEmpty() && !platform::CanWrite(localFile))
         reason = kReadOnlyFile + QLatin1Char('\n') + reason;
     return reason;
 }
@@ -239,7 +236,7 @@ bool DatabaseComparison::ConnectTo(const DatabaseLocation& location)
         return Open(location.name, settings, QString());
 
     if (!PrivateLockFolder().isEmpty())
-        EnsurePrivateFolder(PrivateLockFolder());  // a refusal is the caller's failure to show
+        platform::EnsurePrivateFolder(PrivateLockFolder());  // a refusal is the caller's failure to show
     QString localName;
     try {
         localName = colonFreeName_.For(location.name);

@@ -5,8 +5,10 @@
 
 namespace tallora {
 
-bool DatabaseLocation::IsConnectionString(const QString& text)
+bool DatabaseLocation::IsConnectionString(const QString& text, platform::PathStyle style)
 {
+    if (style == platform::PathStyle::Windows && platform::IsDrivePath(text))
+        return false;
     // HOST[/PORT]:PATH. A host never begins with '/' or '.', so no absolute or relative
     // local path has this form unless its first folder is a bare word followed by a colon.
     static const QRegularExpression form(QStringLiteral(

@@ -7,8 +7,12 @@
 //   network address.
 // - Otherwise a Firebird connection string, HOST:PATH or HOST/PORT:PATH (HOST a name, an
 //   IPv4 address or an IPv6 address in brackets; PORT a number or a service name), goes
-//   to that server as written. PATH is the server's path or alias of the database.
+//   to that server as written. PATH is the server's path or alias of the database. On
+//   Windows a drive path ("C:\x.fdb", "C:/x.fdb") is never one: it names a file on drive
+//   C:, not a database on host "C".
 // - Anything else (empty, a folder, a file that does not exist) names no database.
+#include "app/platform/Platform.h"
+
 #include <QString>
 
 namespace tallora {
@@ -20,8 +24,10 @@ struct DatabaseLocation {
     QString name;
 
     static DatabaseLocation Of(const QString& text);
-    // True when the text has the form of a Firebird connection string.
-    static bool IsConnectionString(const QString& text);
+    // True when the text has the form of a Firebird connection string and is not, under
+    // the Windows style, a drive path.
+    static bool IsConnectionString(const QString& text,
+                                   platform::PathStyle style = platform::kNativePathStyle);
 };
 
 } // namespace tallora

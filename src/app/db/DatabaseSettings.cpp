@@ -1,5 +1,6 @@
 #include "app/db/DatabaseSettings.h"
 
+#include "app/platform/Platform.h"
 #include "util/Excecoes.h"
 
 #include <QByteArray>
@@ -8,12 +9,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tallora {
 
@@ -56,60 +52,34 @@ struct FileValues {
 // short lines, and anything else (a FIFO, a device, a huge file) would hang or flood.
 constexpr qint64 kMaxSettingsBytes = 64 * 1024;
 
-void CheckIsSmallRegularFile(const QString& path, const struct stat& status)
-{
-    if (!S_ISREG(status.st_mode))
-        Fail(QStringLiteral("O arquivo de configuração do banco de dados %1 não é um arquivo comum.").arg(Quoted(path)));
-    if (status.st_size > kMaxSettingsBytes)
-        Fail(QStringLiteral("O arquivo de configuração do banco de dados %1 tem mais de 64 KB; ele não será usado.")
-                 .arg(Quoted(path)));
-}
-
 // Reads the settings file. What it is is checked before it is opened (so a FIFO is never
 // opened) and again on the open file, so the file that is checked is the file that is read.
 FileValues ReadSettingsFile(const QString& path, bool mustExist)
 {
     FileValues values;
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0) {
-        if (errno != ENOENT)
-            FailToRead(path, QString::fromLocal8Bit(std::strerror(errno)));
+    const platform::OwnFile file = platform::ReadOwnFile(path, kMaxSettingsBytes);
+    switch (file.status) {
+    case platform::OwnFile::Status::Read:
+        break;
+    case platform::OwnFile::Status::Absent:
         if (mustExist)
             Fail(QStringLiteral("O arquivo de configuração do banco de dados %1, indicado em %2, não existe.")
                      .arg(Quoted(path), QLatin1String(kSettingsVariable)));
         return values;
-    }
-    CheckIsSmallRegularFile(path, status);
-
-    // Non-blocking, so a FIFO swapped in after the check cannot hang the open either.
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        FailToRead(path, QString::fromLocal8Bit(std::strerror(errno)));
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        FailToRead(path, file.errorString());
-    }
-    if (::fstat(file.handle(), &status) != 0)
-        FailToRead(path, QString::fromLocal8Bit(std::strerror(errno)));
-    CheckIsSmallRegularFile(path, status);
-    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+    case platform::OwnFile::Status::NotRegular:
+        Fail(QStringLiteral("O arquivo de configuração do banco de dados %1 não é um arquivo comum.").arg(Quoted(path)));
+    case platform::OwnFile::Status::TooLarge:
+        Fail(QStringLiteral("O arquivo de configuração do banco de dados %1 tem mais de 64 KB; ele não será usado.")
+                 .arg(Quoted(path)));
+    case platform::OwnFile::Status::OpenToOthers:
         Fail(QStringLiteral("O arquivo de configuração do banco de dados %1 guarda a senha e pode ser lido ou "
                             "alterado por outros usuários; ele não será usado. Deixe o acesso só para o dono "
-                            "com: chmod 600 %1")
-                 .arg(Quoted(path)));
-
-    const QByteArray bytes = file.read(kMaxSettingsBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        Fail(QStringLiteral("Não foi possível ler o arquivo de configuração do banco de dados %1: %2")
-                 .arg(Quoted(path), file.errorString()));
-    if (bytes.size() > kMaxSettingsBytes) {  // grew after the check
-        struct stat grown {};
-        grown.st_mode = S_IFREG;
-        grown.st_size = bytes.size();
-        CheckIsSmallRegularFile(path, grown);
+                            "com: %2")
+                 .arg(Quoted(path), platform::MakeOwnFileHint(Quoted(path))));
+    case platform::OwnFile::Status::Failed:
+        FailToRead(path, file.error);
     }
+    const QByteArray& bytes = file.bytes;
 
     const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
@@ -147,6 +117,9 @@ DatabaseSettings::DatabaseSettings()
 
 QString DatabaseSettings::DefaultSettingsFilePath()
 {
+    // Windows: the folder of this user alone under %LOCALAPPDATA%.
+    if (const QString own = platform::UserDataFolder(); !own.isEmpty())
+        return own + QStringLiteral("/database.conf");
     QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (folder.isEmpty())
         folder = QDir::homePath() + QStringLiteral("/.config");

@@ -6,14 +6,16 @@
 //   1. the environment: TALLORA_DB_USER, TALLORA_DB_PASSWORD and TALLORA_DB_SERVER (set
 //      but empty counts, except for the server);
 //   2. the settings file: TALLORA_DB_SETTINGS names it, else
-//      $XDG_CONFIG_HOME/talloraxml/database.conf (~/.config/talloraxml/database.conf);
+//      $XDG_CONFIG_HOME/talloraxml/database.conf (~/.config/talloraxml/database.conf;
+//      on Windows %LOCALAPPDATA%\TalloraXML\database.conf, in a folder of this user alone);
 //   3. the defaults SYSDBA and masterkey (Firebird's stock credentials) and localhost.
 //
 // The settings file holds lines "user = NAME", "password = SECRET" and "server =
 // HOST[/PORT]"; blank lines and
 // lines starting with '#' are ignored, blanks around the name and the value are dropped.
 // Because it may hold the password, a settings file that anybody but its owner may read
-// or write is refused (chmod 600 fixes it). A file named by TALLORA_DB_SETTINGS must
+// or write is refused (chmod 600 fixes it; on Windows, an access list that lets anybody
+// else in: the message names the icacls command that fixes it). A file named by TALLORA_DB_SETTINGS must
 // exist; the default file may be absent.
 //
 // The password is never part of a message: errors name the file, the line and the key.

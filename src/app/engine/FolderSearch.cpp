@@ -1,12 +1,11 @@
 #include "app/engine/FolderSearch.h"
 
+#include "app/platform/Platform.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include "util/Excecoes.h"
-#include "util/Texto.h"
-
-#include <QFile>
 
 #include <utility>
 
@@ -14,14 +13,15 @@ namespace tallora {
 
 namespace {
 
-bool MatchesPattern(const std::string& name)
+bool MatchesPattern(const QString& name)
 {
-    if (name.empty() || name[0] == '.' || name.size() < 4)
+    if (name.size() < 4 || name.startsWith(QLatin1Char('.')))
         return false;
-    std::string extension = name.substr(name.size() - 4);
-    for (char& c : extension)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".xml";
+    QString extension = name.right(4);
+    for (QChar& c : extension)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return extension == QLatin1String(".xml");
 }
 
 } // namespace
@@ -30,8 +30,7 @@ FolderSearch::FolderSearch(const QString& folder) : folder_(folder)
 {
     const QString root = folder.isEmpty() ? QStringLiteral("/") : folder;
     std::error_code error;
-    iterator_ = std::filesystem::directory_iterator(std::filesystem::path(QFile::encodeName(root).toStdString()),
-                                                    error);
+    iterator_ = std::filesystem::directory_iterator(platform::FileSystemPath(root), error);
     open_ = !error;
 }
 
@@ -45,11 +44,11 @@ std::optional<FolderSearch::Entry> FolderSearch::Next()
             open_ = false;
             listingError_ = error;
         }
-        const std::string name = entry.path().filename().string();
+        const QString name = platform::FileNameText(entry.path());
         std::error_code statusError;
         if (!MatchesPattern(name) || !entry.is_regular_file(statusError))
             continue;
-        return Entry{QString::fromStdString(Utf8DeNomeDeArquivo(name)), entry.path()};
+        return Entry{name, entry.path()};
     }
     if (listingError_) {
         // The files after this point were never seen: a result that looked complete would

@@ -1,5 +1,7 @@
 #include "app/engine/ReportTables.h"
 
+#include "app/platform/Platform.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -11,11 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <clocale>
 #include <cstring>
-#include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tallora {
 
@@ -238,29 +236,15 @@ QString WriteWorkbook(const std::vector<ReportTable>& tables, const QString& pat
     if (target.isDir())
         return QStringLiteral("%1: é uma pasta").arg(path);
     // A new file of its own beside the target, so that the rename is in one file system.
-    QByteArray temporary = QFile::encodeName(
-        QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-    // The mode a file created by the user's programs gets (mkstemp leaves it private).
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
+    QString createError;
+    const std::optional<QString> created =
+        platform::CreateUniqueFile(target.absolutePath(), QStringLiteral(".%1.").arg(target.fileName()), createError);
+    if (!created)
+        return QStringLiteral("%1: %2").arg(path, createError);
+    const QByteArray temporary = platform::LibraryFileName(*created);
     // The library writes numbers with the C library's formatting, which follows the
     // locale's decimal point ("19,5" under pt_BR): the file's notation is the point's.
-    struct PointForNumbers {
-        locale_t c = ::newlocale(LC_NUMERIC_MASK, "C", ::duplocale(LC_GLOBAL_LOCALE));
-        locale_t before = c != nullptr ? ::uselocale(c) : nullptr;
-        ~PointForNumbers()
-        {
-            if (c != nullptr) {
-                ::uselocale(before);
-                ::freelocale(c);
-            }
-        }
-    } point;
+    const platform::PointForNumbers point;
     QString problem;
     {
         Workbook book(temporary);
@@ -272,10 +256,10 @@ QString WriteWorkbook(const std::vector<ReportTable>& tables, const QString& pat
             problem = book.Close();
         }
     }
-    if (problem.isEmpty() && std::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
-        problem = QString::fromLocal8Bit(std::strerror(errno));
+    if (problem.isEmpty())
+        problem = platform::RenameReplacing(*created, path).value_or(QString());
     if (!problem.isEmpty()) {
-        std::remove(temporary.constData());
+        QFile::remove(*created);
         return QStringLiteral("%1: %2").arg(path, problem);
     }
     return {};
