@@ -256,11 +256,18 @@ int main(int argc, char** argv)
         document.total = tallora::Currency::DeContagem((Cents(n) + (off ? 1 : 0)) * 100);
         checked.documents.push_back(document);
     }
-    // A sale without its document is reported when it lies within its series' documents.
+    // A sale without its document is reported when it lies within its series' documents;
+    // the sales after a series' last document, up to the series' highest sale, are
+    // reported apart.
     for (qint64 n : skipped) {
         const auto range = seriesRange.find(SeriesOf(n));
         if (range != seriesRange.end() && n >= range->second.first && n <= range->second.second)
             ++expectedSalesAlone;
+    }
+    int expectedAfterLast = 0;
+    for (qint64 n = 1; n <= sales; ++n) {
+        const auto range = seriesRange.find(SeriesOf(n));
+        expectedAfterLast += range != seriesRange.end() && n > range->second.second;
     }
 
     const QString isqlScript = work + QStringLiteral("/lookups.sql");
@@ -322,15 +329,18 @@ int main(int argc, char** argv)
     if (reported != expectedDifferent)
         Die(QStringLiteral("the comparison reported %1 lines, expected %2").arg(reported).arg(expectedDifferent));
 
-    int totalsDiffer = 0, salesAlone = 0;
+    int totalsDiffer = 0, salesAlone = 0, afterLast = 0;
     for (const tallora::SaleFinding& finding : lastCheck.sales) {
         totalsDiffer += finding.kind == tallora::SaleFinding::TotalDiffers;
         salesAlone += finding.kind == tallora::SaleFinding::SaleWithoutDocument;
+        afterLast += finding.kind == tallora::SaleFinding::SaleAfterLast;
     }
-    if (totalsDiffer != expectedTotalsDiffer || salesAlone != expectedSalesAlone ||
-        int(lastCheck.sales.size()) != totalsDiffer + salesAlone)
-        Die(QStringLiteral("the check found %1 totals that differ and %2 sales without a document, expected %3 and %4")
-                .arg(totalsDiffer).arg(salesAlone).arg(expectedTotalsDiffer).arg(expectedSalesAlone));
+    if (totalsDiffer != expectedTotalsDiffer || salesAlone != expectedSalesAlone || afterLast != expectedAfterLast ||
+        int(lastCheck.sales.size()) != totalsDiffer + salesAlone + afterLast)
+        Die(QStringLiteral("the check found %1 totals that differ, %2 sales without a document and %3 sales after the "
+                           "last document, expected %4, %5 and %6")
+                .arg(totalsDiffer).arg(salesAlone).arg(afterLast)
+                .arg(expectedTotalsDiffer).arg(expectedSalesAlone).arg(expectedAfterLast));
 
     const double isqlMedian = Median(isqlTimes);
     const double comparisonMedian = Median(comparisonTimes);
