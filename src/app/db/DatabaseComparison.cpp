@@ -279,8 +279,11 @@ void DatabaseComparison::Compare(const TextPane& memo1, TextPane& memo2, const L
     if (!recorded.empty()) {
         // Numbers arrive as numbers (never as decimal text), so ValueText formats them.
         SeriesSales sales(ADConnectionXML, QSql::LowPrecisionDouble);
-        for (auto& [series, numbers] : recorded) {
-            const auto forget = [&numbers = numbers] {
+        for (auto& entry : recorded) {
+            // Named, not a structured binding: the lambdas below capture it.
+            const auto series = entry.first;
+            auto& numbers = entry.second;
+            const auto forget = [&numbers] {
                 for (auto& entry : numbers)
                     entry.second.reset();
             };
