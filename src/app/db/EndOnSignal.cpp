@@ -67,13 +67,19 @@ void ShutDown(int reason)
         std::lock_guard lock(workMutex);
         shuttingDown = true;
     }
+    // The client's shutdown can itself wait for ever on a lock of the client's (seen when
+    // the signal came as a connection was closing): six seconds bound the whole ending.
+    std::thread([signal] {
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        ::_exit(128 + signal);
+    }).detach();
     ShutDown(kShutdownForSignal);
     // A thread inside the client (a statement that runs, a connection being made) gets the
     // shutdown's error and leaves it; the process ends after that, so that the engine
     // holds none of the locks of its shared files (those of /tmp/firebird are shared by
     // every process of the machine that uses the embedded engine, and a lock held by a
-    // process that ended stays held). After ten seconds it ends anyway.
-    for (int waited = 0; waited < 1000; ++waited) {
+    // process that ended stays held). After six seconds it ends anyway.
+    for (int waited = 0; waited < 600; ++waited) {
         {
             std::lock_guard lock(workMutex);
             if (workers == 0)

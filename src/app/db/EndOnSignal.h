@@ -33,7 +33,7 @@ int EndingSignal();
 
 // Marks, for its lifetime, work of this thread inside the Firebird client (connecting, the
 // statements, disconnecting). A signal that ends the process meanwhile shuts the client
-// down and ends the process only once that work has left the client (at most ten seconds
+// down and ends the process only once that work has left the client (at most six seconds
 // later): an embedded engine ended while it holds a lock of its shared files leaves that
 // lock held for every other process of the machine. Work that would begin after the
 // shutdown has begun waits for the end instead.
