@@ -27,18 +27,20 @@ QString KeyOfName(const QString& name)
 
 } // namespace
 
+bool IsAccessKey(const QString& text) { return text.size() == kKeyLength && AllDigits(text); }
+
 QString AccessKeyOfId(const QString& id)
 {
     QString key = id.trimmed();
     while (!key.isEmpty() && !IsDigit(key.front()))
         key.remove(0, 1);
-    return key.size() == kKeyLength && AllDigits(key) ? key : QString();
+    return IsAccessKey(key) ? key : QString();
 }
 
 QString KeyAtStartOf(const QString& name)
 {
     const QString start = name.left(kKeyLength);
-    return start.size() == kKeyLength && AllDigits(start) ? start : QString();
+    return IsAccessKey(start) ? start : QString();
 }
 
 QString KeyIn(const QString& text)

@@ -17,6 +17,8 @@
 
 namespace tallora {
 
+// Whether a text is an access key: exactly 44 digits.
+bool IsAccessKey(const QString& text);
 // The access key an identifier holds ("NFe" and 44 digits); empty when it holds none.
 QString AccessKeyOfId(const QString& id);
 // The access key a file name begins with (its first 44 characters, when all are digits), or empty.

@@ -1,6 +1,7 @@
 #include "app/engine/Reconciliation.h"
 
 #include "app/engine/FolderSearch.h"
+#include "app/engine/ListingLine.h"
 #include "app/engine/OrderedLoads.h"
 #include "app/engine/TallyEngine.h"
 #include "nfe/TalloraNFe.h"
@@ -229,15 +230,6 @@ void AddTo(FiscalTotals& t, const CheckedDocument& d)
     }
 }
 
-bool IsAccessKey(const QString& key)
-{
-    if (key.size() != 44)
-        return false;
-    for (QChar c : key)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
 
 } // namespace
 
