@@ -25,6 +25,7 @@ PACKAGES=(
   locales iproute2
   dpkg-dev file desktop-file-utils  # the package and its test (which checks the menu entry)
   g++-mingw-w64-x86-64-posix wine64 googletest  # the core built for Windows, tested under Wine
+  g++-aarch64-linux-gnu qemu-user  # the core built for ARM (the scalar road), tested under qemu
 )
 
 only_missing=false

@@ -23,24 +23,8 @@ TOOLCHAIN="$PWD/scripts/mingw-w64-toolchain.cmake"
 mkdir -p "$BUILD_DIR"
 BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
 
-# GoogleTest, built once with the same compiler from Debian's sources.
+scripts/cross-build-core.sh "$TOOLCHAIN" "$BUILD_DIR"
 GTEST_PREFIX="$BUILD_DIR/googletest-install"
-if [ ! -f "$GTEST_PREFIX/lib/cmake/GTest/GTestConfig.cmake" ]; then
-  echo "== GoogleTest for MinGW-w64"
-  cmake -S "$GTEST_SOURCE" -B "$BUILD_DIR/googletest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_INSTALL_PREFIX="$GTEST_PREFIX" \
-        -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON >/dev/null
-  cmake --build "$BUILD_DIR/googletest" -j "$(nproc)"
-  cmake --install "$BUILD_DIR/googletest" >/dev/null
-fi
-
-echo "== the core and its tests for Windows"
-# The tests are listed when ctest runs (under Wine), not after the build.
-cmake -S . -B "$BUILD_DIR/core" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DTALLORA_WITH_QT=OFF -DTALLORA_WERROR=ON \
-      -DGTest_DIR="$GTEST_PREFIX/lib/cmake/GTest" \
-      -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-cmake --build "$BUILD_DIR/core" --target core_tests -j "$(nproc)"
 
 echo "== the platform layer's Win32 part and its tests"
 x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -Wall -Wextra -Werror -static -Isrc -isystem "$GTEST_PREFIX/include" \

@@ -1,9 +1,8 @@
 #include "util/CodificacaoArquivo.h"
 
 #include "util/CodigoAnsi.h"
+#include "util/Simd.h"
 #include "util/TextoXml.h"
-
-#include <emmintrin.h>
 
 namespace tallora {
 
@@ -33,9 +32,8 @@ bool Utf8NaoAscii(std::string_view bytes)
     bool naoAscii = false;
     std::size_t i = 0;
     while (i < n) {
-        // Runs of ASCII are passed sixteen bytes at a time.
-        while (i + 16 <= n && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) == 0)
-            i += 16;
+        // Runs of ASCII are passed many bytes at a time.
+        i += simd::BytesAsciiIniciais(bytes.data() + i, n - i);
         if (i >= n)
             break;
         const unsigned char b = p[i];

@@ -1,9 +1,10 @@
 #include "util/CodigoAnsi.h"
 
+#include "util/Simd.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <emmintrin.h>
 
 namespace tallora {
 namespace {
@@ -71,22 +72,7 @@ inline char16_t CaractereDe(unsigned char b)
 
 } // namespace
 
-bool SoAscii(TextoView texto)
-{
-    const char16_t* p = texto.data();
-    std::size_t n = texto.size(), i = 0;
-    __m128i acumulado = _mm_setzero_si128();
-    for (; i + 8 <= n; i += 8)
-        acumulado = _mm_or_si128(acumulado, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
-    alignas(16) std::uint16_t partes[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(partes), acumulado);
-    std::uint16_t tudo = 0;
-    for (auto v : partes)
-        tudo |= v;
-    for (; i < n; ++i)
-        tudo |= p[i];
-    return tudo < 0x80;
-}
+bool SoAscii(TextoView texto) { return simd::TodosAbaixo(texto.data(), texto.size(), 0x80); }
 
 Texto DecodificarAnsiBytes(std::string_view bytes)
 {
@@ -95,21 +81,13 @@ Texto DecodificarAnsiBytes(std::string_view bytes)
     char16_t* destino = r.data();
     const std::size_t n = bytes.size();
     std::size_t i = 0;
-    // Sixteen ASCII bytes at a time are widened as they are; other bytes go by the table.
-    const __m128i zero = _mm_setzero_si128();
-    while (i + 16 <= n) {
-        __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        if (_mm_movemask_epi8(bloco) == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + i), _mm_unpacklo_epi8(bloco, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + i + 8), _mm_unpackhi_epi8(bloco, zero));
-            i += 16;
-            continue;
-        }
-        for (std::size_t fim = i + 16; i < fim; ++i)
+    // Runs of ASCII bytes are widened as they are, many at a time; the bytes of a stretch
+    // that holds another go by the table.
+    while (i < n) {
+        i += simd::AlargarAscii(p + i, n - i, destino + i);
+        for (const std::size_t fim = std::min(n, i + 16); i < fim; ++i)
             destino[i] = CaractereDe(p[i]);
     }
-    for (; i < n; ++i)
-        destino[i] = CaractereDe(p[i]);
     return r;
 }
 
@@ -120,46 +98,22 @@ std::string CodificarAnsiBytes(TextoView texto)
     auto* destino = reinterpret_cast<unsigned char*>(r.data());
     const std::size_t n = texto.size();
     std::size_t i = 0;
-    // Eight characters up to U+00FF at a time are narrowed as they are.
-    const __m128i alto = _mm_set1_epi16(short(0xFF00));
-    const __m128i zero = _mm_setzero_si128();
-    while (i + 8 <= n) {
-        __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(bloco, alto), zero)) == 0xFFFF) {
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(destino + i), _mm_packus_epi16(bloco, zero));
-            i += 8;
-            continue;
-        }
-        for (std::size_t fim = i + 8; i < fim; ++i) {
+    // Runs of characters up to U+00FF are narrowed as they are, many at a time.
+    while (i < n) {
+        i += simd::EstreitarLatin1(origem + i, n - i, destino + i);
+        for (const std::size_t fim = std::min(n, i + 8); i < fim; ++i) {
             bool exato;
             destino[i] = origem[i] <= 0xFF ? static_cast<unsigned char>(origem[i]) : ByteDe(origem[i], &exato);
         }
-    }
-    for (; i < n; ++i) {
-        bool exato;
-        destino[i] = origem[i] <= 0xFF ? static_cast<unsigned char>(origem[i]) : ByteDe(origem[i], &exato);
     }
     return r;
 }
 
 bool SobreviveAnsi(TextoView texto)
 {
-    // Eight characters at a time: characters below U+0080 and from U+00A0 to U+00FF
-    // survive; anything else is looked at one by one.
-    const char16_t* p = texto.data();
-    const std::size_t n = texto.size();
-    std::size_t i = 0;
-    const __m128i alto = _mm_set1_epi16(short(0xFF00));
-    const __m128i faixaC1 = _mm_set1_epi16(short(0xFFE0));
-    const __m128i c1 = _mm_set1_epi16(short(0x0080));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 8 <= n; i += 8) {
-        __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        __m128i latin1 = _mm_cmpeq_epi16(_mm_and_si128(bloco, alto), zero);
-        __m128i controle = _mm_cmpeq_epi16(_mm_and_si128(bloco, faixaC1), c1);
-        if (_mm_movemask_epi8(_mm_andnot_si128(controle, latin1)) != 0xFFFF)
-            break;
-    }
+    // Characters below U+0080 and from U+00A0 to U+00FF survive, passed many at a time;
+    // anything else is looked at one by one.
+    const std::size_t i = simd::Latin1SemControlesIniciais(texto.data(), texto.size());
     for (char16_t c : texto.substr(i)) {
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
             continue;
@@ -195,22 +149,15 @@ Texto IdaEVoltaAnsi(Texto texto)
 Texto Utf8ComoAnsi(TextoView texto, TextoView prefixo)
 {
     // Each UTF-8 byte of the text becomes the character the ANSI code page reads it as.
-    // Runs of ASCII are copied eight characters at a time into a text sized beforehand.
+    // Runs of ASCII are copied many characters at a time into a text sized beforehand.
     const char16_t* origem = texto.data();
     const std::size_t n = texto.size();
-    const __m128i ascii = _mm_set1_epi16(short(0xFF80));
-    const __m128i zero = _mm_setzero_si128();
-    auto soAscii = [&](std::size_t i) {
-        return _mm_movemask_epi8(_mm_cmpeq_epi16(
-                   _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + i)), ascii), zero)) == 0xFFFF;
-    };
     std::size_t tamanho = 0;
     unsigned char bytes[4];
     for (std::size_t i = 0; i < n; ++i) {
-        while (i + 8 <= n && soAscii(i)) {
-            tamanho += 8;
-            i += 8;
-        }
+        const std::size_t ascii = simd::CopiarAscii(origem + i, n - i, nullptr);
+        tamanho += ascii;
+        i += ascii;
         if (i < n)
             tamanho += std::size_t(BytesUtf8(texto, i, bytes));
     }
@@ -218,11 +165,9 @@ Texto Utf8ComoAnsi(TextoView texto, TextoView prefixo)
     prefixo.copy(r.data(), prefixo.size());
     char16_t* destino = r.data() + prefixo.size();
     for (std::size_t i = 0; i < n; ++i) {
-        while (i + 8 <= n && soAscii(i)) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(destino), _mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + i)));
-            destino += 8;
-            i += 8;
-        }
+        const std::size_t ascii = simd::CopiarAscii(origem + i, n - i, destino);
+        destino += ascii;
+        i += ascii;
         if (i >= n)
             break;
         const int quantos = BytesUtf8(texto, i, bytes);

@@ -1,10 +1,11 @@
 #include "util/IndiceTags.h"
 
+#include "util/Simd.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <emmintrin.h>
 
 namespace tallora {
 
@@ -38,28 +39,6 @@ bool IguaisSemCaixa(const char16_t* a, TextoView maiusculas)
         if (MaiusculaAscii(a[i]) != maiusculas[i])
             return false;
     return true;
-}
-
-// Calls f(position) for every '<' of the text, in order, eight characters at a time.
-template <class F>
-inline __attribute__((always_inline)) void ParaCadaMenorQue(TextoView texto, F&& f)
-{
-    const char16_t* base = texto.data();
-    const std::size_t n = texto.size();
-    const __m128i alvo = _mm_set1_epi16(short(u'<'));
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        unsigned mascara = unsigned(_mm_movemask_epi8(
-            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i)), alvo)));
-        while (mascara != 0) {
-            const unsigned bit = unsigned(__builtin_ctz(mascara));
-            f(i + bit / 2);
-            mascara &= ~(3u << bit);
-        }
-    }
-    for (; i < n; ++i)
-        if (base[i] == u'<')
-            f(i);
 }
 
 std::size_t NomeInicial(TextoView texto)
@@ -149,29 +128,6 @@ TNomeTag TDicionarioTags::Nome(TNomeTag tag) const
 
 namespace {
 
-// Where a name that starts at `inicio` ends: eight characters at a time, the first that is
-// a blank (code 32 or lower) or one of < > / :.
-inline std::size_t FimDoNome(const char16_t* base, std::size_t inicio, std::size_t n)
-{
-    std::size_t fim = inicio;
-    const __m128i espaco = _mm_set1_epi16(32), menor = _mm_set1_epi16(short(u'<')),
-                  maior = _mm_set1_epi16(short(u'>')), barra = _mm_set1_epi16(short(u'/')),
-                  doisPontos = _mm_set1_epi16(short(u':')), zero = _mm_setzero_si128();
-    for (; fim + 8 <= n; fim += 8) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + fim));
-        const __m128i fimDeNome = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(c, espaco), zero), _mm_cmpeq_epi16(c, menor)),
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(c, maior), _mm_cmpeq_epi16(c, barra)),
-                         _mm_cmpeq_epi16(c, doisPontos)));
-        const unsigned mascara = unsigned(_mm_movemask_epi8(fimDeNome));
-        if (mascara != 0)
-            return fim + __builtin_ctz(mascara) / 2;
-    }
-    while (fim < n && EhCaractereDeNome(base[fim]))
-        ++fim;
-    return fim;
-}
-
 // A short name by value: the bytes of a name of one to eight ASCII characters, read from
 // `p` (which has eight characters to read), in one integer; 0 for any other name. Name
 // characters are above 32, so the zeros after a shorter name tell its length.
@@ -179,14 +135,13 @@ inline std::uint64_t ChaveCurta(const char16_t* p, std::size_t tamanho)
 {
     if (tamanho > 8)
         return 0;
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned ascii =
-        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(c, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128())));
-    const unsigned nome = (1u << (2 * tamanho)) - 1;
-    if ((ascii & nome) != nome)
-        return 0;
-    const std::uint64_t bytes = std::uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(c, c)));
-    return tamanho == 8 ? bytes : bytes & ((std::uint64_t(1) << (8 * tamanho)) - 1);
+    std::uint64_t bytes = 0;
+    for (std::size_t i = 0; i < tamanho; ++i) {
+        if (p[i] >= 0x80)
+            return 0;
+        bytes |= std::uint64_t(p[i]) << (8 * i);
+    }
+    return bytes;
 }
 
 // The construction's work space, kept by each thread from text to text.
@@ -243,7 +198,7 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
     auto tag = [&](std::size_t p) __attribute__((always_inline)) {
         const bool fechamento = p + 1 < n && base[p + 1] == u'/';
         const std::size_t inicio = p + 1 + (fechamento ? 1 : 0);
-        const std::size_t fim = FimDoNome(base, inicio, n);
+        const std::size_t fim = simd::FimDoNome(base, inicio, n);
         if (fim == inicio)
             return;
         const TextoView nome(base + inicio, fim - inicio);
@@ -292,7 +247,7 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
         lidas.push_back(OcorrenciaTag{std::uint32_t(p), exato, depois});
         chaves.push_back(ChaveDaTag(dobrado, fechamento));
     };
-    ParaCadaMenorQue(texto, tag);
+    simd::ParaCadaCaractere(texto.data(), texto.size(), u'<', tag);
     // A large text's lists grew by doubling: they are cut to their size, so that the
     // index of a document of many items costs what its tags hold while it is read.
     constexpr std::size_t kGrande = std::size_t(1) << 16;

@@ -13,6 +13,7 @@
 // the text's names when the index is built, the looked-up names once per caller
 // (TNomeTag). A name the dictionary does not know is not indexed, and a search for one is
 // left to a plain scan of the text.
+#include "util/Simd.h"
 #include "util/Texto.h"
 
 #include <cstdint>
@@ -25,13 +26,7 @@ using TagId = std::uint16_t;
 // The id of a name the dictionary does not know.
 constexpr TagId kTagDesconhecida = 0;
 
-inline bool EhCaractereDeNome(char16_t c)
-{
-    // Bit c of the mask is set for the characters below 64 that end a name.
-    constexpr std::uint64_t kFimDeNome = 0x00000000FFFFFFFFull | 1ull << 32 | 1ull << '<' | 1ull << '>' |
-                                         1ull << '/' | 1ull << ':';
-    return c >= 64 || !((kFimDeNome >> c) & 1);
-}
+using simd::EhCaractereDeNome;
 
 class TDicionarioTags;
 

@@ -1,8 +1,8 @@
 #include "util/Texto.h"
 
+#include "util/Simd.h"
+
 #include <algorithm>
-#include <atomic>
-#include <immintrin.h>
 
 namespace tallora {
 
@@ -26,83 +26,14 @@ TextoView CopiarAteFim(TextoView s, std::ptrdiff_t inicio)
     return s.substr(std::size_t(inicio - 1));
 }
 
-namespace {
-
-// The wider registers, where the processor has them: the searches below look at sixteen
-// (256 bits) or thirty-two (512 bits) characters at a time there instead of eight.
-std::atomic<unsigned> larguraPermitida{512};
-
-unsigned Largura()
-{
-    static const unsigned tem = __builtin_cpu_supports("avx512bw") ? 512 : __builtin_cpu_supports("avx2") ? 256 : 128;
-    return std::min(tem, larguraPermitida.load(std::memory_order_relaxed));
-}
-
-__attribute__((target("avx512bw"))) std::size_t AcharCaractereAvx512(const char16_t* base, std::size_t n,
-                                                                    std::size_t i, char16_t c)
-{
-    const __m512i alvo = _mm512_set1_epi16(short(c));
-    for (; i + 32 <= n; i += 32) {
-        const __mmask32 iguais = _mm512_cmpeq_epi16_mask(_mm512_loadu_si512(base + i), alvo);
-        if (iguais != 0)
-            return i + std::size_t(__builtin_ctz(iguais));
-    }
-    if (i < n) {
-        // The last characters by a masked load, which reads nothing past the text.
-        const __mmask32 carga = __mmask32((std::uint64_t(1) << (n - i)) - 1);
-        const __mmask32 iguais = _mm512_mask_cmpeq_epi16_mask(carga, _mm512_maskz_loadu_epi16(carga, base + i), alvo);
-        if (iguais != 0)
-            return i + std::size_t(__builtin_ctz(iguais));
-    }
-    return TextoView::npos;
-}
-
-__attribute__((target("avx2"))) std::size_t AcharCaractereAvx2(const char16_t* base, std::size_t n, std::size_t i,
-                                                               char16_t c)
-{
-    const __m256i alvo = _mm256_set1_epi16(short(c));
-    for (; i + 16 <= n; i += 16) {
-        const __m256i bloco = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i));
-        const unsigned mascara = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi16(bloco, alvo)));
-        if (mascara != 0)
-            return i + std::size_t(__builtin_ctz(mascara) / 2);
-    }
-    for (; i < n; ++i)
-        if (base[i] == c)
-            return i;
-    return TextoView::npos;
-}
-
-} // namespace
-
-void PermitirBuscasLargas(unsigned bits) { larguraPermitida.store(bits, std::memory_order_relaxed); }
-
 std::size_t AcharCaractere(TextoView s, char16_t c, std::size_t desde)
 {
-    // Searched eight characters at a time (sixteen with the wider registers): documents
-    // are tens of kilobytes and every group and tag lookup starts with a search for one
-    // character.
-    const char16_t* base = s.data();
-    std::size_t n = s.size();
-    std::size_t i = desde;
-    if (i >= n)
+    // Documents are tens of kilobytes and every group and tag lookup starts with a
+    // search for one character: many are looked at at once (util/Simd.h).
+    if (desde >= s.size())
         return TextoView::npos;
-    const unsigned largura = Largura();
-    if (largura == 512)
-        return AcharCaractereAvx512(base, n, i, c);
-    if (largura == 256)
-        return AcharCaractereAvx2(base, n, i, c);
-    const __m128i alvo = _mm_set1_epi16(short(c));
-    for (; i + 8 <= n; i += 8) {
-        __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-        int mascara = _mm_movemask_epi8(_mm_cmpeq_epi16(bloco, alvo));
-        if (mascara != 0)
-            return i + std::size_t(__builtin_ctz(unsigned(mascara)) / 2);
-    }
-    for (; i < n; ++i)
-        if (base[i] == c)
-            return i;
-    return TextoView::npos;
+    const std::size_t p = simd::AcharCaractere(s.data(), s.size(), desde, c);
+    return p == s.size() ? TextoView::npos : p;
 }
 
 namespace {
@@ -111,119 +42,24 @@ inline bool EhLetraAscii(char16_t c) { return MaiusculaAscii(c) != MinusculaAsci
 
 // One filter position of a search: the piece's character there, compared exactly or,
 // for a letter in a search without regard to case, with the case bit set on both sides.
-struct Filtro {
-    std::size_t deslocamento;
-    short alvo;
-    short caixa;
-    Filtro(TextoView sub, std::size_t posicao, bool semCaixa) : deslocamento(posicao)
-    {
-        char16_t c = sub[posicao];
-        const bool dobra = semCaixa && EhLetraAscii(c);
-        alvo = short(dobra ? MinusculaAscii(c) : c);
-        caixa = short(dobra ? 0x20 : 0);
-    }
-};
-
-struct Filtro128 {
-    std::size_t deslocamento;
-    __m128i alvo, caixa;
-    explicit Filtro128(const Filtro& f)
-        : deslocamento(f.deslocamento), alvo(_mm_set1_epi16(f.alvo)), caixa(_mm_set1_epi16(f.caixa))
-    {
-    }
-    __m128i Comparar(const char16_t* p) const
-    {
-        __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + deslocamento));
-        return _mm_cmpeq_epi16(_mm_or_si128(bloco, caixa), alvo);
-    }
-};
-
-// The walk every register width shares: blocks of `kPorBloco` characters from `i` while
-// the piece fits, where `candidatos` gives a mask of `kBits` bits a character for the
-// places the filters pass, each then checked in full; then the last places one by one.
-// 1 + the place found, or 0.
-template <std::size_t kPorBloco, unsigned kBits, class Candidatos, class Igual>
-__attribute__((always_inline)) inline std::size_t PercorrerBlocos(const char16_t* base, std::size_t n, std::size_t m,
-                                                                  std::size_t i, Candidatos& candidatos, Igual& igual)
+simd::Filtro FiltroEm(TextoView sub, std::size_t posicao, bool semCaixa)
 {
-    constexpr std::uint64_t kUmCaractere = (std::uint64_t(1) << kBits) - 1;
-    while (i + m - 1 + kPorBloco <= n) {
-        std::uint64_t mascara = candidatos(base + i);
-        while (mascara != 0) {
-            const unsigned bit = unsigned(__builtin_ctzll(mascara));
-            const std::size_t candidato = i + bit / kBits;
-            if (igual(candidato))
-                return candidato + 1;
-            mascara &= ~(kUmCaractere << bit);
-        }
-        i += kPorBloco;
-    }
-    for (; i + m <= n; ++i)
-        if (igual(i))
-            return i + 1;
-    return 0;
+    const char16_t c = sub[posicao];
+    const bool dobra = semCaixa && EhLetraAscii(c);
+    return simd::Filtro{posicao, short(dobra ? MinusculaAscii(c) : c), short(dobra ? 0x20 : 0)};
 }
 
 // Candidate positions where the first, the third and the last character of the piece
-// match, sixteen at a time with 256-bit registers, thirty-two with 512-bit ones; each
-// candidate is then checked in full. Tags begin with '<' and end with '>', frequent
-// alone; with a letter of the name between them the candidates are few.
-template <class Igual>
-__attribute__((target("avx2"))) std::size_t BuscarComFiltroAvx2(TextoView sub, TextoView s, std::size_t i,
-                                                                const Filtro (&filtros)[3], Igual& igual)
-{
-    __m256i alvo[3], caixa[3];
-    for (int k = 0; k < 3; ++k) {
-        alvo[k] = _mm256_set1_epi16(filtros[k].alvo);
-        caixa[k] = _mm256_set1_epi16(filtros[k].caixa);
-    }
-    auto candidatos = [&](const char16_t* p) __attribute__((target("avx2"))) {
-        auto comparar = [&](int k) __attribute__((target("avx2"))) {
-            const __m256i bloco = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + filtros[k].deslocamento));
-            return _mm256_cmpeq_epi16(_mm256_or_si256(bloco, caixa[k]), alvo[k]);
-        };
-        return std::uint64_t(unsigned(
-            _mm256_movemask_epi8(_mm256_and_si256(_mm256_and_si256(comparar(0), comparar(1)), comparar(2)))));
-    };
-    return PercorrerBlocos<16, 2>(s.data(), s.size(), sub.size(), i, candidatos, igual);
-}
-
-template <class Igual>
-__attribute__((target("avx512bw"))) std::size_t BuscarComFiltroAvx512(TextoView sub, TextoView s, std::size_t i,
-                                                                      const Filtro (&filtros)[3], Igual& igual)
-{
-    __m512i alvo[3], caixa[3];
-    for (int k = 0; k < 3; ++k) {
-        alvo[k] = _mm512_set1_epi16(filtros[k].alvo);
-        caixa[k] = _mm512_set1_epi16(filtros[k].caixa);
-    }
-    auto candidatos = [&](const char16_t* p) __attribute__((target("avx512bw"))) {
-        auto comparar = [&](int k) __attribute__((target("avx512bw"))) {
-            const __m512i bloco = _mm512_loadu_si512(p + filtros[k].deslocamento);
-            return _mm512_cmpeq_epi16_mask(_mm512_or_si512(bloco, caixa[k]), alvo[k]);
-        };
-        return std::uint64_t(comparar(0) & comparar(1) & comparar(2));
-    };
-    return PercorrerBlocos<32, 1>(s.data(), s.size(), sub.size(), i, candidatos, igual);
-}
-
+// match, many at a time; each candidate is then checked in full. Tags begin with '<'
+// and end with '>', frequent alone; with a letter of the name between them the
+// candidates are few.
 template <class Igual>
 std::size_t BuscarComFiltro(TextoView sub, TextoView s, std::size_t i, bool semCaixa, Igual igual)
 {
     const std::size_t m = sub.size();
-    const Filtro filtros[3] = {Filtro(sub, 0, semCaixa), Filtro(sub, m > 2 ? 2 : m - 1, semCaixa),
-                               Filtro(sub, m - 1, semCaixa)};
-    const unsigned largura = Largura();
-    if (largura == 512)
-        return BuscarComFiltroAvx512(sub, s, i, filtros, igual);
-    if (largura == 256)
-        return BuscarComFiltroAvx2(sub, s, i, filtros, igual);
-    const Filtro128 f0(filtros[0]), f1(filtros[1]), f2(filtros[2]);
-    auto candidatos = [&](const char16_t* p) {
-        const __m128i todos = _mm_and_si128(_mm_and_si128(f0.Comparar(p), f1.Comparar(p)), f2.Comparar(p));
-        return std::uint64_t(unsigned(_mm_movemask_epi8(todos)));
-    };
-    return PercorrerBlocos<8, 2>(s.data(), s.size(), m, i, candidatos, igual);
+    const simd::Filtro filtros[3] = {FiltroEm(sub, 0, semCaixa), FiltroEm(sub, m > 2 ? 2 : m - 1, semCaixa),
+                                     FiltroEm(sub, m - 1, semCaixa)};
+    return simd::BuscarComFiltros(s.data(), s.size(), m, i, filtros, igual);
 }
 
 } // namespace
@@ -370,20 +206,13 @@ bool AnexarDeUtf8(Texto& r, std::string_view s)
     char16_t* d = r.data() + antes;
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     std::size_t n = s.size(), i = 0;
-    const __m128i zero = _mm_setzero_si128();
     // Whether every character so far is ASCII or from U+00A0 to U+00FF.
     bool latino = true;
     while (i < n) {
-        // Runs of ASCII are widened sixteen bytes at a time.
-        while (i + 16 <= n) {
-            __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            if (_mm_movemask_epi8(bloco) != 0)
-                break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(bloco, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(bloco, zero));
-            d += 16;
-            i += 16;
-        }
+        // Runs of ASCII are widened many bytes at a time.
+        const std::size_t ascii = simd::AlargarAscii(p + i, n - i, d);
+        d += ascii;
+        i += ascii;
         if (i >= n)
             break;
         unsigned char b = p[i];

@@ -87,8 +87,5 @@ inline bool EhControleOuBidi(char32_t c)
 
 // Position (from 0) of the first character at or after `desde` equal to `c`, or npos.
 std::size_t AcharCaractere(TextoView s, char16_t c, std::size_t desde = 0);
-// The widest registers, in bits (128, 256 or 512), that the searches above may use when
-// the processor has them (512 by default); the answers are the same whatever the width.
-void PermitirBuscasLargas(unsigned bits);
 
 } // namespace tallora

@@ -2,10 +2,10 @@
 
 #include "util/CodigoAnsi.h"
 #include "util/Numeros.h"
+#include "util/Simd.h"
 
 #include <algorithm>
 #include <array>
-#include <emmintrin.h>
 #include <vector>
 #include <utility>
 
@@ -139,7 +139,7 @@ bool PossuiAssinatura(TextoView texto)
     // Lower-casing only changes ASCII letters, so a comparison without regard to their
     // case finds exactly what a search in the lower-cased text would. Only whether the
     // tag occurs matters, and a signature stands near a document's end: the text is
-    // searched from there, eight characters at a time for a '<'.
+    // searched from there, many characters at a time for a '<'.
     constexpr TextoView kTag = u"<signature";
     const std::size_t m = kTag.size();
     if (texto.size() < m)
@@ -150,25 +150,8 @@ bool PossuiAssinatura(TextoView texto)
                 return false;
         return true;
     };
-    const std::size_t ultimo = texto.size() - m; // the last place the tag can start
-    std::size_t fim = ultimo + 1;                // places below `fim` remain
-    const __m128i menor = _mm_set1_epi16(short(u'<'));
-    while (fim >= 8) {
-        const std::size_t inicio = fim - 8;
-        unsigned mascara = unsigned(_mm_movemask_epi8(
-            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texto.data() + inicio)), menor)));
-        while (mascara != 0) {
-            const unsigned bit = 31u - unsigned(__builtin_clz(mascara)); // the highest set bit
-            if (assinaturaEm(inicio + bit / 2))
-                return true;
-            mascara &= ~(3u << (bit - 1));
-        }
-        fim = inicio;
-    }
-    for (std::size_t p = fim; p-- > 0;)
-        if (texto[p] == u'<' && assinaturaEm(p))
-            return true;
-    return false;
+    // The last place the tag can start is texto.size() - m.
+    return simd::AlgumCaractereDeTras(texto.data(), texto.size() - m + 1, u'<', assinaturaEm);
 }
 
 Texto TrocarSeContem(TextoView texto, TextoView trecho, TextoView substituto)
@@ -396,28 +379,9 @@ void AcharSecoes(std::basic_string_view<Char> t, std::vector<SecaoSemMarcas>& se
             depois = secao.fim;
         }
     };
-    constexpr std::size_t kLargura = 16 / sizeof(Char);
-    std::size_t i = 1;
-    if (n >= kLargura + 1) {
-        const __m128i exclamacao = sizeof(Char) == 1 ? _mm_set1_epi8('!') : _mm_set1_epi16(short(u'!'));
-        const __m128i interrogacao = sizeof(Char) == 1 ? _mm_set1_epi8('?') : _mm_set1_epi16(short(u'?'));
-        auto iguais = [](__m128i a, __m128i b) {
-            return sizeof(Char) == 1 ? _mm_cmpeq_epi8(a, b) : _mm_cmpeq_epi16(a, b);
-        };
-        for (; i + kLargura <= n; i += kLargura) {
-            const __m128i aqui = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i));
-            unsigned mascara =
-                unsigned(_mm_movemask_epi8(_mm_or_si128(iguais(aqui, exclamacao), iguais(aqui, interrogacao))));
-            while (mascara != 0) {
-                const unsigned bit = unsigned(__builtin_ctz(mascara));
-                candidato(i + bit / sizeof(Char) - 1);
-                mascara &= ~((sizeof(Char) == 1 ? 1u : 3u) << bit);
-            }
-        }
-    }
-    for (; i < n; ++i)
-        if (t[i] == Char('!') || t[i] == Char('?'))
-            candidato(i - 1);
+    // A section begins "<!" or "<?": the places of '!' and '?' after the first character.
+    if (n > 1)
+        simd::ParaCadaUmDeDois(t.data() + 1, n - 1, Char('!'), Char('?'), candidato);
 }
 
 template void AcharSecoes(std::basic_string_view<char> texto, std::vector<SecaoSemMarcas>& secoes);

@@ -1,6 +1,7 @@
 // The text searches scan many characters at a time; they must answer as a search one
-// character at a time does, with the narrow registers and the wide ones, wherever the
-// match stands against the blocks (start, middle, the tail left after the last block).
+// character at a time does, wherever the match stands against the blocks (start,
+// middle, the tail left after the last block). They run on the road of the run
+// (util/Simd.h; SimdTest.cpp runs every road of the searches).
 #include "util/Texto.h"
 
 #include <gtest/gtest.h>
@@ -40,29 +41,26 @@ Texto Aleatorio(std::mt19937& g, std::size_t n)
 TEST(BuscaTexto, FindsWhatACharacterByCharacterSearchFinds)
 {
     std::mt19937 g(42);
-    for (unsigned largas : {512u, 256u, 128u}) {
-        PermitirBuscasLargas(largas);
+    {
         for (int caso = 0; caso < 3000; ++caso) {
             const Texto s = Aleatorio(g, g() % 70);
             const Texto sub = Aleatorio(g, 1 + g() % 4);
             const std::size_t desde = g() % (s.size() + 2);
             ASSERT_EQ(Pos(sub, s, desde), PosSimples(sub, s, desde, false))
-                << ParaUtf8(sub) << " in " << ParaUtf8(s) << " from " << desde << " wide " << largas;
+                << ParaUtf8(sub) << " in " << ParaUtf8(s) << " from " << desde;
             ASSERT_EQ(PosSemCaixa(sub, s, desde), PosSimples(sub, s, desde, true))
-                << ParaUtf8(sub) << " in " << ParaUtf8(s) << " from " << desde << " wide " << largas;
+                << ParaUtf8(sub) << " in " << ParaUtf8(s) << " from " << desde;
             const std::size_t c = AcharCaractere(s, sub[0], desde);
             const std::size_t esperado = PosSimples(sub.substr(0, 1), s, desde + 1, false);
-            ASSERT_EQ(c, esperado == 0 ? TextoView::npos : esperado - 1) << ParaUtf8(s) << " wide " << largas;
+            ASSERT_EQ(c, esperado == 0 ? TextoView::npos : esperado - 1) << ParaUtf8(s);
         }
     }
-    PermitirBuscasLargas(512);
 }
 
 TEST(BuscaTexto, FindsTheFirstOfSeveralPiecesAsASearchForEachDoes)
 {
     std::mt19937 g(5);
-    for (unsigned largas : {512u, 256u, 128u}) {
-        PermitirBuscasLargas(largas);
+    {
         for (int caso = 0; caso < 3000; ++caso) {
             const Texto s = Aleatorio(g, g() % 70);
             // Pieces that begin alike but for the case of their third character.
@@ -83,12 +81,11 @@ TEST(BuscaTexto, FindsTheFirstOfSeveralPiecesAsASearchForEachDoes)
             }
             std::size_t qual = 99;
             const std::size_t obtido = PosDeUmDe(vistas, s, desde, qual);
-            ASSERT_EQ(obtido, esperado) << ParaUtf8(s) << " from " << desde << " wide " << largas;
+            ASSERT_EQ(obtido, esperado) << ParaUtf8(s) << " from " << desde;
             // Where two pieces stand at one place, the first listed is the one found.
             if (esperado != 0) {
-                ASSERT_EQ(qual, esperadoQual) << ParaUtf8(s) << " from " << desde << " wide " << largas;
+                ASSERT_EQ(qual, esperadoQual) << ParaUtf8(s) << " from " << desde;
             }
         }
     }
-    PermitirBuscasLargas(512);
 }
