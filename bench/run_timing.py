@@ -22,8 +22,8 @@ import tempfile
 import threading
 import time
 
-FLOOR_TARGET = 3.5      # tally / read floor on 5,000 files
-RATIO_TARGET = 0.6      # tally / plain parse on 5,000 files
+FLOOR_TARGET = 3.0      # tally / read floor on 5,000 files, wall time
+RATIO_TARGET = 1.0      # tally / plain parse on 5,000 files, processor time (user + system)
 GROWTH_TARGET = 10.5    # tally(50,000) / tally(5,000)
 MEMORY_TARGET = 1.5     # peak memory of the tally, 50,000 files / 5,000 files
 
@@ -33,14 +33,20 @@ MEMORY_TARGET = 1.5     # peak memory of the tally, 50,000 files / 5,000 files
 GNU_TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
 
 
-def run_once(cmd: list[str], timeout: float | None = None, capture: bool = False):
+# The plain parse runs with glibc's heap trimming off: otherwise glibc gives the heap back
+# and grows it again after each file (some 1,700 brk calls on 5,000 files), and the parse
+# looks more than twice as slow as it is.
+PLAIN_ENV = dict(os.environ, GLIBC_TUNABLES="glibc.malloc.trim_threshold=268435456:glibc.malloc.top_pad=16777216")
+
+
+def run_once(cmd: list[str], timeout: float | None = None, capture: bool = False, env: dict | None = None):
     """Runs cmd; returns (wall seconds, CPU seconds, peak resident memory in KB or 0 when
     unknown, completed process)."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
             tempfile.NamedTemporaryFile("r") as peak:
         wrapped = [GNU_TIME, "-f", "%M", "-o", peak.name] + cmd if GNU_TIME else cmd
         start = time.perf_counter()
-        proc = subprocess.Popen(wrapped, stdout=out if capture else subprocess.DEVNULL, stderr=err)
+        proc = subprocess.Popen(wrapped, stdout=out if capture else subprocess.DEVNULL, stderr=err, env=env)
         timer = threading.Timer(timeout, proc.kill) if timeout else None
         if timer:
             timer.start()
@@ -64,6 +70,7 @@ def main() -> int:
     ap.add_argument("--plain", required=True)
     ap.add_argument("--floor")
     ap.add_argument("--tally")
+    ap.add_argument("--before", help="another talloraxml, timed beside the tally as tally_before")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--max-seconds", type=float, default=300)
     ap.add_argument("--strict", action="store_true", help="exit with 1 when a target is missed")
@@ -96,13 +103,16 @@ def main() -> int:
                 for line in proc.stdout.decode(errors="replace").splitlines()[-3:]:
                     print("   " + line)
                 commands["tally"] = cmd
+        if args.before:
+            commands["tally_before"] = [args.before, "tally", folder]
+        envs = {"plain_parse": PLAIN_ENV}
         for label, cmd in commands.items():                            # warm-up
             if label != "tally":
-                run_once(cmd)
+                run_once(cmd, env=envs.get(label))
         samples = {label: ([], [], []) for label in commands}
         for _ in range(args.runs):
             for label, cmd in commands.items():
-                wall, cpu, peak, proc = run_once(cmd)
+                wall, cpu, peak, proc = run_once(cmd, env=envs.get(label))
                 if proc.returncode != 0:
                     print(f"{label} failed on {folder} with status {proc.returncode}", file=sys.stderr)
                     return 2
@@ -121,7 +131,9 @@ def main() -> int:
     print(f"{'files':>8}  {'command':<12} {'median wall':>12} {'min':>9} {'max':>9} {'median CPU':>11} "
           f"{'peak memory':>12}")
     for n, _ in corpora:
-        for label in ("tally", "plain_parse", "read_floor"):
+        for label in ("tally", "tally_before", "plain_parse", "read_floor"):
+            if label == "tally_before" and not args.before:
+                continue
             r = results.get((label, n))
             if r is None:
                 print(f"{n:>8}  {label:<12} {'not run':>12}")
@@ -139,21 +151,26 @@ def main() -> int:
     def cpu(label: str, n: int) -> float | None:
         return results.get((label, n), {}).get("cpu")
 
-    def compare(what: str, a: str, b: str, n: int, target: float) -> bool:
-        """Prints wall(a) / wall(b) on n files against the target; True when missed."""
+    def compare(what: str, a: str, b: str, n: int, target: float | None, on: str) -> bool:
+        """Prints wall(a) / wall(b) and cpu(a) / cpu(b) on n files, the one named by `on`
+        against the target; True when missed."""
         ta, tb = wall(a, n), wall(b, n)
-        if ta is None or not tb:
+        ca, cb = cpu(a, n), cpu(b, n)
+        if ta is None or not tb or ca is None or not cb:
             print(f"{what}: not measured")
             return False
-        ratio = ta / tb
-        ca, cb = cpu(a, n), cpu(b, n)
-        on_cpu = f"{ca / cb:.2f}" if ca is not None and cb else "-"
-        print(f"{what}: {ratio:.2f} (CPU time: {on_cpu}); target at most {target} -> "
-              f"{'met' if ratio <= target else 'MISSED'}")
-        return ratio > target
+        ratio = ta / tb if on == "wall" else ca / cb
+        verdict = f"; target for {on} time at most {target} -> {'met' if ratio <= target else 'MISSED'}" \
+            if target is not None else ""
+        print(f"{what}: wall {ta / tb:.2f}, CPU (user + system) {ca / cb:.2f}{verdict}")
+        return target is not None and ratio > target
 
-    missed |= compare("tally / read floor on 5,000 files", "tally", "read_floor", 5000, FLOOR_TARGET)
-    missed |= compare("tally / plain parse on 5,000 files", "tally", "plain_parse", 5000, RATIO_TARGET)
+    missed |= compare("tally / read floor on 5,000 files", "tally", "read_floor", 5000, FLOOR_TARGET, "wall")
+    missed |= compare("tally / plain parse on 5,000 files", "tally", "plain_parse", 5000, RATIO_TARGET, "cpu")
+    if args.before:
+        compare("tally before / read floor on 5,000 files", "tally_before", "read_floor", 5000, None, "wall")
+        compare("tally before / plain parse on 5,000 files", "tally_before", "plain_parse", 5000, None, "cpu")
+        compare("tally / tally before on 5,000 files", "tally", "tally_before", 5000, None, "wall")
     t5, t50 = wall("tally", 5000), wall("tally", 50000)
     if t5 is not None and t50 is not None:
         growth = t50 / t5

@@ -3,8 +3,9 @@
 # program that only reads every file (read_floor FOLDER), and a plain, complete XML parse
 # of the same files (plain_parse FOLDER), on generated corpora of 5,000 and 50,000 invoice
 # files, in the same run, warm cache, several interleaved repetitions. Prints the medians
-# and, on 5,000 files, the ratios tally / read floor (target: at most 3.5) and
-# tally / plain parse (target: at most 0.6), and the growth tally(50,000) / tally(5,000)
+# and, on 5,000 files, the ratios tally / read floor (target: wall time at most 3) and
+# tally / plain parse (target: processor time at most 1.0; the parse runs with glibc's
+# heap trimming off), and the growth tally(50,000) / tally(5,000)
 # in time (target: at most 10.5) and in peak memory (target: at most 1.5). See
 # bench/README.md.
 #
@@ -22,6 +23,8 @@
 #   TALLORA_BENCH_MAX_SECONDS  a tally whose warm-up run takes longer is stopped,
 #                           reported as such and not repeated (default: 300)
 #   TALLORA_BENCH_STRICT    1: exit with 1 when a target is missed
+#   TALLORA_BENCH_BEFORE    another talloraxml (say, a build of the commit before a change),
+#                           timed beside the tally in the same runs
 #   TALLORA_BENCH_REFORM    1: the corpus variant whose 4.00 documents carry the
 #                           consumption-tax reform's groups (gen_corpus.py --reform)
 set -euo pipefail
@@ -111,6 +114,7 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 timing=(python3 "$here/run_timing.py" --plain "$plain" --floor "$floor" --runs "$runs" --max-seconds "$max_seconds")
 [[ -n "$tally" ]] && timing+=(--tally "$tally")
 [[ "$strict" == 1 ]] && timing+=(--strict)
+[[ -n "${TALLORA_BENCH_BEFORE:-}" ]] && timing+=(--before "$TALLORA_BENCH_BEFORE")
 for n in $sizes; do
     timing+=(--corpus "$n=${corpus[$n]}")
 done

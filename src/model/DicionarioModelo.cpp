@@ -32,9 +32,11 @@ void ColetarNomes(std::vector<TextoView>& nomes)
                 nomes.push_back(linha.tag);
                 if (!linha.opcoes.seTem.empty())
                     nomes.push_back(linha.opcoes.seTem);
-                if constexpr (L::estrutura == Lista)
+                if constexpr (L::estrutura == Lista) {
+                    // A list may hold rows of its own besides its items' (the change of `pag`).
+                    ColetarNomes<M>(nomes);
                     ColetarNomes<std::decay_t<decltype(std::declval<M&>().Add())>>(nomes);
-                else
+                } else
                     ColetarNomes<typename L::Grupo>(nomes);
             }
         });
@@ -42,10 +44,10 @@ void ColetarNomes(std::vector<TextoView>& nomes)
 }
 
 // Elements that hooks look up by name rather than through a row (a name missing here is
-// still found, by a plain scan of the text at every look-up).
+// still found, by a plain scan of the text at every look-up; a test asks for each).
 constexpr TextoView kNomesDosGanchos[] = {
-    u"NFe", u"nfeProc", u"procNFe", u"infNFe", u"det",     u"prod",  u"imposto", u"CNPJ",
-    u"CPF", u"comb",    u"UFCons",  u"ICMSPart", u"ICMSST", u"IPITrib", u"IPINT", u"CST",
+    u"NFe", u"nfeProc", u"procNFe", u"infNFe",  u"det",    u"prod",    u"imposto", u"CNPJ", u"CPF",
+    u"comb", u"UFCons", u"ICMSPart", u"ICMSST", u"IPITrib", u"IPINT", u"CST",     u"pag",  u"detPag",
 };
 
 } // namespace
