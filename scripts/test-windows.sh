@@ -2,7 +2,9 @@
 # The core on Windows: cross-builds src/util, src/model and src/nfe and their tests with
 # Debian's MinGW-w64, statically linked, runs the tests under Wine and ends with the test
 # runner's summary. It also compiles the parts of the application's platform layer for
-# Windows that need no Qt (src/app/platform/Win32.cpp): Qt for Windows is not at hand here.
+# Windows that need no Qt (src/app/platform/Win32.cpp): Qt for Windows is not at hand here;
+# every source of the application layer is compiled, not linked, against the Linux Qt
+# headers (scripts/check-windows-app.sh).
 # Needs g++-mingw-w64-x86-64-posix, wine64 and googletest (Debian's GoogleTest sources),
 # which scripts/install-dependencies.sh installs.
 #   scripts/test-windows.sh [BUILD_DIR]     (default build-windows)
@@ -46,6 +48,7 @@ run() {  # NAME EXE: runs the tests under Wine; their summary ends the output
     status=1
   fi
 }
+scripts/check-windows-app.sh "$BUILD_DIR" || status=1
 run win32_tests "$BUILD_DIR/win32_tests.exe"
 run core_tests "$BUILD_DIR/core/tests/core_tests.exe"
 exit $status

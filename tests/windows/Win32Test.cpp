@@ -10,6 +10,8 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -141,6 +143,31 @@ TEST(Win32Console, StandardOutputIsBinaryAfterPreparing)
     const int before = ::_setmode(::_fileno(stdout), _O_TEXT);
     ::_setmode(::_fileno(stdout), before);
     EXPECT_EQ(before, _O_BINARY);
+}
+
+std::atomic<int> notedSignal{0};
+
+TEST(Win32Console, ConsoleEventsAreRequestsToEndAsSignals)
+{
+    ASSERT_TRUE(OpenConsoleEndRequests([](int signal) { notedSignal = signal; }));
+    EXPECT_EQ(WaitForConsoleEndRequest(50), 0) << "no request was made yet";
+    const struct {
+        unsigned long event;
+        int signal;
+    } cases[] = {{CTRL_C_EVENT, SIGINT},       {CTRL_BREAK_EVENT, SIGINT},     {CTRL_CLOSE_EVENT, SIGTERM},
+                 {CTRL_LOGOFF_EVENT, SIGTERM}, {CTRL_SHUTDOWN_EVENT, SIGTERM}, {77, 0}};
+    for (const auto& c : cases) {
+        notedSignal = 0;
+        EXPECT_EQ(NoteConsoleEvent(c.event), c.signal) << c.event;
+        EXPECT_EQ(notedSignal.load(), c.signal) << c.event;
+        EXPECT_EQ(WaitForConsoleEndRequest(c.signal != 0 ? 5000 : 50), c.signal) << c.event;
+    }
+    // Two requests are read in turn, each once.
+    NoteConsoleEvent(CTRL_C_EVENT);
+    NoteConsoleEvent(CTRL_CLOSE_EVENT);
+    EXPECT_EQ(WaitForConsoleEndRequest(-1), SIGINT);
+    EXPECT_EQ(WaitForConsoleEndRequest(-1), SIGTERM);
+    EXPECT_EQ(WaitForConsoleEndRequest(50), 0);
 }
 
 TEST(Win32Locale, NumbersUseThePointWhileTheGuardLives)

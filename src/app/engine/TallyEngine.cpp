@@ -3,8 +3,8 @@
 #include "app/engine/AmountFormat.h"
 #include "app/engine/FolderSearch.h"
 #include "app/engine/OrderedLoads.h"
+#include "app/platform/Platform.h"
 #include "nfe/TalloraNFe.h"
-#include "util/Texto.h"
 
 #include <QFile>
 
@@ -54,7 +54,7 @@ TallyTotals TallyEngine::Run(const QString& folder, TextPane& memo1, TextPane& m
         dialogs.ProcessEvents();
         // A failure names the file it happened in, also one for want of memory.
         const auto failure = [&](const char* message) {
-            return TallyFailure(QString::fromStdString(Utf8DeNomeDeArquivo(loaded->file.path.native())), message);
+            return TallyFailure(platform::PathText(loaded->file.path), message);
         };
         try {
             if (const auto message = loaded->FailureMessage())

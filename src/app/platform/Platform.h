@@ -23,8 +23,10 @@ namespace tallora::platform {
 
 // The path for the standard library (std::filesystem, the core's file reading).
 std::filesystem::path FileSystemPath(const QString& name);
-// The last part of a path as text; bytes that are no UTF-8 as \xNN (POSIX).
-QString FileNameText(const std::filesystem::path& path);
+// A path as text; bytes that are no UTF-8 as \xNN (POSIX).
+QString PathText(const std::filesystem::path& path);
+// The last part of a path as text, as PathText writes it.
+inline QString FileNameText(const std::filesystem::path& path) { return PathText(path.filename()); }
 
 // ---- Path texts (Paths.cpp). The rules are the same everywhere; which apply depends on
 // the style of the system, so that both are tested on any of them.
@@ -125,5 +127,26 @@ bool HasDisplay();
 // Made once at the start of the command line: on Windows standard output and error in
 // binary mode (no \n becomes \r\n) and a console that shows UTF-8; nothing on POSIX.
 void PrepareConsole();
+
+// ---- Requests to end the program (db/EndOnSignal.cpp).
+
+// The system's requests to end, as signal numbers: SIGTERM and SIGINT on POSIX; on
+// Windows Ctrl+C and Ctrl+Break of the console (SIGINT) and its closing, the user's
+// logging off and the system's shutdown (SIGTERM). Opens the channel that keeps them
+// and takes them over; `noted` is called with the number as each arrives, in a signal
+// handler on POSIX (so it may only set an atomic). False when the channel cannot be made.
+bool OpenEndRequests(void (*noted)(int signal));
+// Takes the requests over again after a library took them (the Firebird client does
+// when it is loaded); nothing when the channel is not open.
+void ReclaimEndRequests();
+// The next request, waited for at most `milliseconds` (for ever when negative); 0 when
+// none came in that time or the channel is not open.
+int WaitForEndRequest(int milliseconds);
+// Shuts the Firebird client down (fb_shutdown with the reason) when the process has
+// loaded it; nothing otherwise.
+void ShutDownFirebirdClient(int reason);
+// Holds standard output and error for this thread: a line another thread prints from
+// now on waits for ever.
+void HoldStandardOutput();
 
 } // namespace tallora::platform

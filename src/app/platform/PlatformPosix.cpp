@@ -12,8 +12,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <locale.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,9 +52,9 @@ std::filesystem::path FileSystemPath(const QString& name)
     return std::filesystem::path(QFile::encodeName(name).toStdString());
 }
 
-QString FileNameText(const std::filesystem::path& path)
+QString PathText(const std::filesystem::path& path)
 {
-    return QString::fromStdString(Utf8DeNomeDeArquivo(path.filename().native()));
+    return QString::fromStdString(Utf8DeNomeDeArquivo(path.native()));
 }
 
 QString UserTag() { return QString::number(::geteuid()); }
@@ -205,5 +207,90 @@ bool HasDisplay()
 }
 
 void PrepareConsole() {}
+
+// The requests to end: the handler writes the signal's number to a pipe, which the
+// watcher reads (a signal handler can do little else safely).
+namespace {
+int endPipe[2] = {-1, -1};
+void (*endNoted)(int) = nullptr;
+
+extern "C" void WriteEndRequest(int signal)
+{
+    const int saved = errno;
+    if (endNoted != nullptr)
+        endNoted(signal);
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(endPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void InstallEndHandlers()
+{
+    struct sigaction action = {};
+    action.sa_handler = WriteEndRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT})
+        ::sigaction(signal, &action, nullptr);
+}
+} // namespace
+
+bool OpenEndRequests(void (*noted)(int signal))
+{
+    if (endPipe[0] >= 0)
+        return true;
+    if (::pipe2(endPipe, O_CLOEXEC) != 0)
+        return false;
+    endNoted = noted;
+    InstallEndHandlers();
+    return true;
+}
+
+void ReclaimEndRequests()
+{
+    if (endPipe[0] >= 0)
+        InstallEndHandlers();
+}
+
+int WaitForEndRequest(int milliseconds)
+{
+    if (endPipe[0] < 0)
+        return 0;
+    if (milliseconds >= 0) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(endPipe[0], &readable);
+        timeval wait{milliseconds / 1000, (milliseconds % 1000) * 1000};
+        int ready;
+        while ((ready = ::select(endPipe[0] + 1, &readable, nullptr, nullptr, &wait)) < 0 && errno == EINTR) {
+        }
+        if (ready <= 0)
+            return 0;
+    }
+    unsigned char byte = 0;
+    ssize_t got;
+    do
+        got = ::read(endPipe[0], &byte, 1);
+    while (got < 0 && errno == EINTR);
+    return got == 1 ? byte : 0;
+}
+
+void ShutDownFirebirdClient(int reason)
+{
+    // The client is loaded by the SQL driver only when a comparison connects.
+    void* client = ::dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (client == nullptr)
+        return;
+    using Shutdown = int (*)(unsigned int, int);
+    if (auto shutdown = reinterpret_cast<Shutdown>(::dlsym(client, "fb_shutdown")))
+        shutdown(5000, reason);
+    ::dlclose(client);
+}
+
+void HoldStandardOutput()
+{
+    ::flockfile(stdout);
+    ::flockfile(stderr);
+}
 
 } // namespace tallora::platform

@@ -33,10 +33,7 @@ std::filesystem::path FileSystemPath(const QString& name)
     return std::filesystem::path(name.toStdU16String());
 }
 
-QString FileNameText(const std::filesystem::path& path)
-{
-    return QString::fromStdU16String(path.filename().u16string());
-}
+QString PathText(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
 
 QString UserTag() { return QString::fromStdWString(win32::UserSid()); }
 
@@ -156,5 +153,15 @@ bool IsTerminal(std::FILE* stream) { return win32::IsConsole(stream); }
 bool HasDisplay() { return true; }
 
 void PrepareConsole() { win32::PrepareConsole(); }
+
+bool OpenEndRequests(void (*noted)(int signal)) { return win32::OpenConsoleEndRequests(noted); }
+
+void ReclaimEndRequests() { win32::ReclaimConsoleEndRequests(); }
+
+int WaitForEndRequest(int milliseconds) { return win32::WaitForConsoleEndRequest(milliseconds); }
+
+void ShutDownFirebirdClient(int reason) { win32::ShutDownLoadedFirebirdClient(reason); }
+
+void HoldStandardOutput() { win32::HoldStandardOutput(); }
 
 } // namespace tallora::platform

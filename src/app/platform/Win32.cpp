@@ -14,11 +14,16 @@
 #include <sddl.h>
 #include <shlobj.h>
 
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
+#include <csignal>
+#include <deque>
 #include <fcntl.h>
 #include <io.h>
 #include <locale.h>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace tallora::win32 {
@@ -288,6 +293,105 @@ CNumericLocale::~CNumericLocale()
         std::setlocale(LC_NUMERIC, before_.c_str());
     if (mode_ != -1)
         ::_configthreadlocale(mode_);
+}
+
+namespace {
+
+std::mutex endMutex;
+std::condition_variable endArrived;
+std::deque<int> endRequests;
+void (*endNoted)(int) = nullptr;
+bool endOpen = false;
+
+BOOL WINAPI ConsoleEndHandler(DWORD event)
+{
+    const int signal = NoteConsoleEvent(event);
+    if (signal == 0)
+        return FALSE;
+    // From a closing, logging off or shutdown, the system ends the process as soon as the
+    // handler returns: the program's own ending (which ends the process) gets the time.
+    if (signal == SIGTERM)
+        ::Sleep(10000);
+    return TRUE;
+}
+
+} // namespace
+
+int NoteConsoleEvent(unsigned long event)
+{
+    int signal = 0;
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+        signal = SIGINT;
+        break;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        signal = SIGTERM;
+        break;
+    default:
+        return 0;
+    }
+    if (endNoted != nullptr)
+        endNoted(signal);
+    {
+        std::lock_guard lock(endMutex);
+        endRequests.push_back(signal);
+    }
+    endArrived.notify_all();
+    return signal;
+}
+
+bool OpenConsoleEndRequests(void (*noted)(int signal))
+{
+    std::lock_guard lock(endMutex);
+    if (endOpen)
+        return true;
+    endNoted = noted;
+    endOpen = ::SetConsoleCtrlHandler(ConsoleEndHandler, TRUE) != 0;
+    return endOpen;
+}
+
+void ReclaimConsoleEndRequests()
+{
+    std::lock_guard lock(endMutex);
+    if (!endOpen)
+        return;
+    // The handler added last is called first.
+    ::SetConsoleCtrlHandler(ConsoleEndHandler, FALSE);
+    ::SetConsoleCtrlHandler(ConsoleEndHandler, TRUE);
+}
+
+int WaitForConsoleEndRequest(int milliseconds)
+{
+    std::unique_lock lock(endMutex);
+    if (!endOpen)
+        return 0;
+    const auto arrived = [] { return !endRequests.empty(); };
+    if (milliseconds < 0)
+        endArrived.wait(lock, arrived);
+    else if (!endArrived.wait_for(lock, std::chrono::milliseconds(milliseconds), arrived))
+        return 0;
+    const int signal = endRequests.front();
+    endRequests.pop_front();
+    return signal;
+}
+
+void ShutDownLoadedFirebirdClient(int reason)
+{
+    HMODULE client = ::GetModuleHandleW(L"fbclient.dll");
+    if (client == nullptr)
+        return;
+    using Shutdown = int(__stdcall*)(unsigned int, int);
+    if (auto shutdown = reinterpret_cast<Shutdown>(reinterpret_cast<void*>(::GetProcAddress(client, "fb_shutdown"))))
+        shutdown(5000, reason);
+}
+
+void HoldStandardOutput()
+{
+    ::_lock_file(stdout);
+    ::_lock_file(stderr);
 }
 
 } // namespace tallora::win32

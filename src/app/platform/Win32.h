@@ -54,6 +54,23 @@ bool IsConsole(std::FILE* stream);
 // Standard output and error in binary mode, and a console that shows UTF-8.
 void PrepareConsole();
 
+// The console's requests to end, as signal numbers: Ctrl+C and Ctrl+Break as SIGINT;
+// the console's closing, logging off and shutdown as SIGTERM (see
+// platform::OpenEndRequests). `noted` is called as each arrives, on the system's thread.
+bool OpenConsoleEndRequests(void (*noted)(int signal));
+// What the console's handler does with an event (CTRL_C_EVENT...): keeps it as a
+// request and gives its signal, or 0 for an event that is no request to end. The tests
+// call it, as Wine cannot raise console events.
+int NoteConsoleEvent(unsigned long event);
+// Puts this program's handler first again, after a library added its own.
+void ReclaimConsoleEndRequests();
+// The next request, waited for at most `milliseconds` (for ever when negative), or 0.
+int WaitForConsoleEndRequest(int milliseconds);
+// fb_shutdown of the Firebird client (fbclient.dll) when the process has loaded it.
+void ShutDownLoadedFirebirdClient(int reason);
+// Holds standard output and error for this thread (_lock_file).
+void HoldStandardOutput();
+
 // While it lives, this thread formats numbers with the C locale's decimal point.
 class CNumericLocale {
 public:
