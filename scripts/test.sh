@@ -4,7 +4,8 @@
 # then the core's tests under AddressSanitizer and UndefinedBehaviorSanitizer with the
 # scalar road of util/Simd.h forced (TALLORA_SIMD=off), then the core built without the
 # vector forms (-DTALLORA_SIMD=OFF) and its tests, then a short fuzzing run of the
-# loading, show and folder roads (TALLORA_FUZZ_SECONDS each, default 60; bench/fuzz.sh).
+# loading, show and folder roads and of the reader's sameness (TALLORA_FUZZ_SECONDS each,
+# default 60; bench/fuzz.sh).
 # CI runs this.
 #
 # scripts/test.sh --quick: only the first build and its tests, for the edit-build-test loop.
@@ -42,7 +43,7 @@ cmake -S . -B build-scalar -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLORA_WITH_QT
 cmake --build build-scalar -j "$(nproc)"
 ctest --test-dir build-scalar --output-on-failure -j "$(nproc)"
 
-echo "== fuzzing the loading, show and folder roads for ${TALLORA_FUZZ_SECONDS:-60} s each"
+echo "== fuzzing the loading, show, folder and reader roads for ${TALLORA_FUZZ_SECONDS:-60} s each"
 bench/fuzz.sh "${TALLORA_FUZZ_SECONDS:-60}"
 
 echo "== all tests passed"
