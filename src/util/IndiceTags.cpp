@@ -90,6 +90,12 @@ TDicionarioTags::TDicionarioTags(const std::vector<TextoView>& nomes)
             vaga.primeira = exatos_[vaga.exato].data();
 }
 
+const TDicionarioTags& TDicionarioTags::Vazio()
+{
+    static const TDicionarioTags vazio({});
+    return vazio;
+}
+
 void TDicionarioTags::Ids(TextoView nome, TagId& exato, TagId& dobrado) const
 {
     exato = dobrado = kTagDesconhecida;

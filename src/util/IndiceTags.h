@@ -63,6 +63,9 @@ public:
     // Names with a character that is not a name character cannot be the name of a tag and
     // are left out; repeated names count once.
     explicit TDicionarioTags(const std::vector<TextoView>& nomes);
+    // The dictionary of no name: a reader given it indexes nothing and finds every tag by
+    // a plain scan of its text.
+    static const TDicionarioTags& Vazio();
 
     // The tag resolved in this dictionary.
     TNomeTag Nome(TNomeTag tag) const;

@@ -4,50 +4,19 @@
 // groups, one per nesting level, narrows each search to the group last extracted at the
 // level above. The searches for tags are answered from an index of the text's tags
 // (util/IndiceTags.h), built once per text; a group is a window into the text.
-#include "util/Currency.h"
 #include "util/IndiceTags.h"
 #include "util/Numeros.h"
 #include "util/Texto.h"
 #include "util/TipoCampo.h"
+#include "util/ValorCampo.h"
 
 #include <array>
 #include <cstdint>
-#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tallora {
-
-// The tagged value a lookup gives: nothing, an integer, a floating-point number, a date
-// or a text. Callers convert it to the type of the field that receives it.
-class TValorCampo {
-public:
-    enum class Tipo : std::uint8_t { Nada, Inteiro, Real, Data, Texto };
-
-    TValorCampo() = default;
-    static TValorCampo DeInteiro(std::int32_t v);
-    static TValorCampo DeReal(double v);
-    static TValorCampo DeData(TDateTime v);
-    static TValorCampo DeTexto(Texto v);
-
-    Tipo TipoValor() const { return tipo_; }
-    // An integer as its decimal text (0 gives "0"), a number as its shortest text.
-    Texto ComoTexto() const&;
-    // The same, taking a text's characters rather than copying them.
-    Texto ComoTexto() &&;
-    std::int32_t ComoInteiro() const;
-    // A date is its TDateTime number.
-    double ComoDouble() const;
-    // Raises EOverflow beyond the Currency range.
-    Currency ComoCurrency() const;
-
-private:
-    Tipo tipo_ = Tipo::Nada;
-    std::int32_t inteiro_ = 0;
-    double real_ = 0;
-    Texto texto_;
-};
 
 // A piece of the reader's text (a group): a view into it, valid until the reader reads
 // another document, that turns into an owned text where one is wanted.
@@ -128,11 +97,6 @@ public:
     // The value of the first `Atributo` (written with its equals sign) after `Tag`, its
     // entity references replaced as a content's are, then by DecodificarValorXml.
     TValorCampo rAtributo(TextoView Atributo, TextoView Tag = {}) const;
-    // The file's lines (a byte-order mark selects the encoding, else the ANSI code page)
-    // joined with CR LF. Raises EFOpenError when the file cannot be read.
-    bool CarregarArquivo(const std::string& CaminhoArquivo);
-    // The stream's whole text, read by the ANSI code page.
-    bool CarregarArquivo(std::istream& Stream);
 
     static std::size_t PosLast(TextoView SubStr, TextoView S);
 
@@ -289,9 +253,5 @@ class TLeitor::TPercurso {
     std::size_t inicio = 0;
     bool iniciado = false;
 };
-
-// Converts a field's content by the kind; `N` is the tag, for the message of the kinds
-// this reader does not read.
-TValorCampo ConverterConteudo(TpcnTipoCampo Tipo, TextoView N, TextoView conteudo);
 
 } // namespace tallora
