@@ -4,6 +4,9 @@
 #include "model/NFe.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace tallora {
@@ -62,6 +65,29 @@ const TDicionarioTags& DicionarioDoModelo()
         return TDicionarioTags(nomes);
     }();
     return dicionario;
+}
+
+namespace {
+
+std::atomic<MotorLeitura>& Motor()
+{
+    static std::atomic<MotorLeitura> motor{[] {
+        const char* escolha = std::getenv("TALLORA_READER");
+        return escolha != nullptr && std::string_view(escolha) == "plain" ? MotorLeitura::Plano
+                                                                          : MotorLeitura::Indexado;
+    }()};
+    return motor;
+}
+
+} // namespace
+
+MotorLeitura MotorDeLeitura() { return Motor().load(std::memory_order_relaxed); }
+
+void UsarMotorLeitura(MotorLeitura motor) { Motor().store(motor, std::memory_order_relaxed); }
+
+const TDicionarioTags& DicionarioDeLeitura()
+{
+    return MotorDeLeitura() == MotorLeitura::Plano ? TDicionarioTags::Vazio() : DicionarioDoModelo();
 }
 
 } // namespace tallora

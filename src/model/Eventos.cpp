@@ -13,7 +13,7 @@ namespace {
 template <class G>
 void LerRaiz(TLeitor& leitor, G& raiz)
 {
-    leitor.Dicionario(DicionarioDoModelo());
+    leitor.Dicionario(DicionarioDeLeitura());
     leitor.Grupo(leitor.Arquivo());
     ContextoLeitura ctx{leitor, nullptr, 4.0};
     LerGrupo(ctx, raiz, 0);

@@ -27,7 +27,7 @@ void DestAusente(ContextoLeitura&, TDest& dest, bool presente)
         dest.indIEDest = inNaoContribuinte;
 }
 
-TNFeR::TNFeR(TNFe& AOwner) : FNFe(AOwner) { FLeitor.Dicionario(DicionarioDoModelo()); }
+TNFeR::TNFeR(TNFe& AOwner) : FNFe(AOwner) { FLeitor.Dicionario(DicionarioDeLeitura()); }
 
 bool TNFeR::LerXml()
 {
