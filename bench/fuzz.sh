@@ -4,7 +4,8 @@
 # write the JSON, which must be valid) and the command line's folder road (folder_fuzzer:
 # tally --json and check --json of a folder made from the input); and the reader's
 # sameness (reader_fuzzer: the tag reader and the plain scans of the characters must
-# give the same groups and contents on any text). Each runs for SECONDS
+# give the same groups and contents on any text; sameness_fuzzer: show's JSON of any
+# file read by the indexed and by the plain engine must be the same). Each runs for SECONDS
 # (default: an hour); scripts/test.sh runs them for TALLORA_FUZZ_SECONDS.
 #
 # Usage: bench/fuzz.sh [SECONDS]      build folder: build-fuzz; corpora: build-fuzz/corpus-*
@@ -17,7 +18,7 @@ build=build-fuzz
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
       -DTALLORA_FUZZ=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target load_fuzzer show_fuzzer folder_fuzzer reader_fuzzer
+cmake --build "$build" -j "$(nproc)" --target load_fuzzer show_fuzzer folder_fuzzer reader_fuzzer sameness_fuzzer
 
 # Seeds: every invoice and broken file the tests and the demo have (among them the forged
 # shapes of tests/data/show: escaped markup, CDATA, comments and a commented-out document
@@ -26,7 +27,7 @@ cmake --build "$build" -j "$(nproc)" --target load_fuzzer show_fuzzer folder_fuz
 mkdir -p "$build/seeds-hostile"
 python3 bench/hostile_bench.py --write-seeds "$build/seeds-hostile"
 seeds=(demo/invoices tests/data/garbled tests/data/show tests/data/check tests/data/encodings "$build/seeds-hostile")
-for target in load show reader; do
+for target in load show reader sameness; do
   mkdir -p "$build/corpus-$target"
   for folder in "${seeds[@]}"; do
     [ -d "$folder" ] && find "$folder" -maxdepth 1 -type f -name '*.xml' -exec cp {} "$build/corpus-$target"/ \;
@@ -45,7 +46,7 @@ for i in range(0, len(files), 3):
 PY
 
 cd "$build"
-for target in load show folder reader; do
+for target in load show folder reader sameness; do
   echo "== $target road, $seconds s"
   log="fuzz-$target.log"
   if ! tests/${target}_fuzzer -max_total_time="$seconds" -max_len=65536 -timeout=30 -report_slow_units=5 \

@@ -43,7 +43,7 @@ cmake -S . -B build-scalar -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLORA_WITH_QT
 cmake --build build-scalar -j "$(nproc)"
 ctest --test-dir build-scalar --output-on-failure -j "$(nproc)"
 
-echo "== fuzzing the loading, show, folder and reader roads for ${TALLORA_FUZZ_SECONDS:-60} s each"
+echo "== fuzzing the loading, show and folder roads and the reader's sameness for ${TALLORA_FUZZ_SECONDS:-60} s each"
 bench/fuzz.sh "${TALLORA_FUZZ_SECONDS:-60}"
 
 echo "== all tests passed"

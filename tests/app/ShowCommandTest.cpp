@@ -5,7 +5,9 @@
 #include "app/cli/ModelJson.h"
 #include "util/Numeros.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QString>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -244,6 +246,30 @@ TEST(ShowCommand, DocumentsMatchTheirDataFiles)
         ASSERT_GT(esperados.size(), c.campos) << c.nome;
         LerEComparar((std::string(c.nome) + ".xml").c_str(), esperados, c.documentos);
     }
+}
+
+// The plain engine (TALLORA_READER=plain), which scans the text at every search, prints
+// exactly what the indexed engine prints, failures included, for every fixture of show
+// and every garbled file.
+TEST(ShowCommand, ThePlainEnginePrintsWhatTheIndexedOnePrints)
+{
+    QProcessEnvironment plano;
+    plano.insert(QStringLiteral("TALLORA_READER"), QStringLiteral("plain"));
+    std::size_t comparados = 0;
+    for (const char* pasta : {"/show/", "/garbled/"}) {
+        const QDir dir(QStringLiteral(TALLORA_TEST_DATA) + QString::fromUtf8(pasta));
+        for (const QString& nome : dir.entryList(QDir::Files, QDir::Name)) {
+            const QStringList argumentos{QStringLiteral("show"), dir.filePath(nome)};
+            const auto indexado = tallora::testing::RunTalloraxml(argumentos);
+            const auto simples = tallora::testing::RunTalloraxml(argumentos, plano);
+            ASSERT_NE(indexado.status, -1) << nome.toStdString();
+            EXPECT_EQ(indexado.status, simples.status) << nome.toStdString();
+            EXPECT_EQ(indexado.out, simples.out) << nome.toStdString();
+            EXPECT_EQ(indexado.err, simples.err) << nome.toStdString();
+            ++comparados;
+        }
+    }
+    EXPECT_GT(comparados, 60u);
 }
 
 // Markup is only the document's own: a value's escaped markup, a CDATA section, a

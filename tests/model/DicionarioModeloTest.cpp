@@ -18,3 +18,16 @@ TEST(DicionarioModelo, KnowsTheNamesOfListsOwnRowsAndOfHooks)
     }
     EXPECT_EQ(DicionarioDoModelo().Nome(u"naoDeclarado").dobrado, kTagDesconhecida);
 }
+
+// The plain engine reads with the dictionary of no name, so that no index is built and
+// every search is a plain scan; the indexed one with the model's.
+TEST(DicionarioModelo, TheEngineChoosesTheReadersDictionary)
+{
+    const MotorLeitura antes = MotorDeLeitura();
+    UsarMotorLeitura(MotorLeitura::Plano);
+    EXPECT_EQ(&DicionarioDeLeitura(), &TDicionarioTags::Vazio());
+    EXPECT_EQ(DicionarioDeLeitura().Nome(u"vNF").dobrado, kTagDesconhecida);
+    UsarMotorLeitura(MotorLeitura::Indexado);
+    EXPECT_EQ(&DicionarioDeLeitura(), &DicionarioDoModelo());
+    UsarMotorLeitura(antes);
+}
