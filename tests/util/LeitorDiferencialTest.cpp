@@ -127,12 +127,10 @@ Texto AtributoLido(const TLeitor& leitor, TextoView atributo, TextoView tag)
     }
 }
 
-} // namespace
-
-TEST(TagIndex, AnswersEverySearchAsThePlainScansDo)
+// Runs the random operations of 500 documents on the reader given `dicionario` and on
+// the plain scans; counts the steps compared.
+void CompararComAsVarredurasSimples(const TDicionarioTags& dicionario, const char* motor, int& comparacoes)
 {
-    const TDicionarioTags dicionario(kDicionario);
-    int comparacoes = 0;
     for (unsigned semente = 1; semente <= 500; ++semente) {
         Gerador g(semente);
         TLeitor leitor;
@@ -152,7 +150,7 @@ TEST(TagIndex, AnswersEverySearchAsThePlainScansDo)
         Texto guardadoRef;
         bool temGuardado = false;
         std::ostringstream passos;
-        passos << "seed " << semente << ", document: " << ParaUtf8(documento) << "\n";
+        passos << motor << " engine, seed " << semente << ", document: " << ParaUtf8(documento) << "\n";
         for (int passo = 0; passo < 120; ++passo) {
             const int operacao = g.Entre(0, 21);
             if (operacao < 8) {
@@ -228,7 +226,19 @@ TEST(TagIndex, AnswersEverySearchAsThePlainScansDo)
             ++comparacoes;
         }
     }
-    EXPECT_EQ(comparacoes, 500 * 120);
+}
+
+} // namespace
+
+// Both engines of the reader: the indexed one, and the plain one (the reader given the
+// dictionary of no name), which the model's documents are held to.
+TEST(TagIndex, AnswersEverySearchAsThePlainScansDo)
+{
+    const TDicionarioTags dicionario(kDicionario);
+    int comparacoes = 0;
+    CompararComAsVarredurasSimples(dicionario, "indexed", comparacoes);
+    CompararComAsVarredurasSimples(TDicionarioTags::Vazio(), "plain", comparacoes);
+    EXPECT_EQ(comparacoes, 2 * 500 * 120);
 }
 
 // The search of the tags by position from a hint gives what a search from nothing
