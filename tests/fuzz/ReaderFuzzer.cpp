@@ -1,6 +1,7 @@
 // Fuzz target of the tag reader's sameness: any bytes, read as a document's UTF-8 text,
-// are searched by the reader (its searches go through the index of the text's tags, resolved in
-// the model's dictionary) and by the plain scans of the characters
+// are searched by the reader, by each of its engines (the indexed one, whose searches go
+// through the index of the text's tags resolved in the model's dictionary, and the plain
+// one), and by the plain scans of the characters
 // (tests/util/LeitorReferencia.h) side by side: every group extracted, every walk of a
 // repeated element and every content must be the same text, or the target aborts.
 #include "../util/LeitorReferencia.h"
@@ -31,6 +32,46 @@ void Igual(TextoView obtido, TextoView esperado, const char* o_que, TextoView no
     std::abort();
 }
 
+// Every group, walk and content of the reader given `dicionario` against the plain scans.
+void Comparar(const TDicionarioTags& dicionario, const Texto& documento, const Texto& isolado,
+              const std::vector<Texto>& nomes)
+{
+    TLeitor leitor;
+    leitor.Dicionario(dicionario);
+    leitor.Arquivo(isolado);
+    referencia::TLeitorReferencia ref;
+    ref.ArquivoDoDocumento(documento);
+    Igual(leitor.Arquivo(), ref.Arquivo(), "the text", {});
+
+    for (const Texto& nome : nomes) {
+        const TNomeTag tag = dicionario.Nome(nome);
+        // Level 1, then each name inside it at level 2.
+        Igual(leitor.rExtrai(1, tag), ref.rExtrai(1, nome), "group", nome);
+        for (const Texto& dentro : nomes) {
+            const TNomeTag tagDentro = dicionario.Nome(dentro);
+            Igual(leitor.Conteudo(tagDentro), ref.Conteudo(dentro), "content", dentro);
+        }
+        for (std::size_t d = 0; d < nomes.size() && d < 6; ++d) {
+            leitor.rExtrai(1, tag);
+            ref.rExtrai(1, nome);
+            const TNomeTag tagDentro = dicionario.Nome(nomes[d]);
+            Igual(leitor.rExtrai(2, tagDentro), ref.rExtrai(2, nomes[d]), "inner group", nomes[d]);
+            for (const Texto& campo : nomes)
+                Igual(leitor.Conteudo(dicionario.Nome(campo)), ref.Conteudo(campo), "inner content", campo);
+        }
+        // The walk of the name as a repeated element against the k-th look-up.
+        leitor.Grupo(leitor.Arquivo());
+        ref.Grupo(ref.Arquivo());
+        TLeitor::TPercurso percurso;
+        for (int k = 1; k <= 12; ++k) {
+            const Texto esperado = ref.rExtrai(1, nome, {}, k);
+            Igual(leitor.rExtraiSeguinte(1, tag, percurso), esperado, "walk", nome);
+            if (esperado.empty())
+                break;
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -55,41 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     nomes.resize(std::min<std::size_t>(nomes.size(), 24));
 
-    TLeitor leitor;
-    leitor.Dicionario(DicionarioDoModelo());
     Texto isolado = documento;
     IsolarMarcacao(isolado);
-    leitor.Arquivo(isolado);
-    referencia::TLeitorReferencia ref;
-    ref.ArquivoDoDocumento(documento);
-    Igual(leitor.Arquivo(), ref.Arquivo(), "the text", {});
-
-    for (const Texto& nome : nomes) {
-        const TNomeTag tag = DicionarioDoModelo().Nome(nome);
-        // Level 1, then each name inside it at level 2.
-        Igual(leitor.rExtrai(1, tag), ref.rExtrai(1, nome), "group", nome);
-        for (const Texto& dentro : nomes) {
-            const TNomeTag tagDentro = DicionarioDoModelo().Nome(dentro);
-            Igual(leitor.Conteudo(tagDentro), ref.Conteudo(dentro), "content", dentro);
-        }
-        for (std::size_t d = 0; d < nomes.size() && d < 6; ++d) {
-            leitor.rExtrai(1, tag);
-            ref.rExtrai(1, nome);
-            const TNomeTag tagDentro = DicionarioDoModelo().Nome(nomes[d]);
-            Igual(leitor.rExtrai(2, tagDentro), ref.rExtrai(2, nomes[d]), "inner group", nomes[d]);
-            for (const Texto& campo : nomes)
-                Igual(leitor.Conteudo(DicionarioDoModelo().Nome(campo)), ref.Conteudo(campo), "inner content", campo);
-        }
-        // The walk of the name as a repeated element against the k-th look-up.
-        leitor.Grupo(leitor.Arquivo());
-        ref.Grupo(ref.Arquivo());
-        TLeitor::TPercurso percurso;
-        for (int k = 1; k <= 12; ++k) {
-            const Texto esperado = ref.rExtrai(1, nome, {}, k);
-            Igual(leitor.rExtraiSeguinte(1, tag, percurso), esperado, "walk", nome);
-            if (esperado.empty())
-                break;
-        }
-    }
+    // Both engines: the indexed one (the model's dictionary) and the plain one (the
+    // dictionary of no name).
+    for (const TDicionarioTags* motor : {&DicionarioDoModelo(), &TDicionarioTags::Vazio()})
+        Comparar(*motor, documento, isolado, nomes);
     return 0;
 }
