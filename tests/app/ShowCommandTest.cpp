@@ -256,7 +256,9 @@ TEST(ShowCommand, ThePlainEnginePrintsWhatTheIndexedOnePrints)
     QProcessEnvironment plano;
     plano.insert(QStringLiteral("TALLORA_READER"), QStringLiteral("plain"));
     std::size_t comparados = 0;
-    for (const char* pasta : {"/show/", "/garbled/"}) {
+    // The month's fixtures hold the files of events and voidings, good, cut short and
+    // with a bad key, beside documents.
+    for (const char* pasta : {"/show/", "/garbled/", "/check-month/"}) {
         const QDir dir(QStringLiteral(TALLORA_TEST_DATA) + QString::fromUtf8(pasta));
         for (const QString& nome : dir.entryList(QDir::Files, QDir::Name)) {
             const QStringList argumentos{QStringLiteral("show"), dir.filePath(nome)};
@@ -269,7 +271,7 @@ TEST(ShowCommand, ThePlainEnginePrintsWhatTheIndexedOnePrints)
             ++comparados;
         }
     }
-    EXPECT_GT(comparados, 60u);
+    EXPECT_GT(comparados, 75u);
 }
 
 // Markup is only the document's own: a value's escaped markup, a CDATA section, a

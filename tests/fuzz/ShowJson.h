@@ -2,7 +2,8 @@
 // What `talloraxml show` prints for a file of the given bytes, for the fuzz targets of
 // show's road: the bytes written to a scratch file of this process, loaded as show loads
 // a file (encoding declaration, byte-order mark, split, reader), then every document of
-// the set, the failing one as far as it was filled, written as show writes it. The
+// the set, the failing one as far as it was filled, and every event or voiding file read,
+// written as show writes them. The
 // loading's failure message, when there is one, goes to `falha`.
 #include "app/cli/ModelJson.h"
 #include "nfe/TalloraNFe.h"
@@ -43,14 +44,12 @@ inline std::string ShowJson(const std::filesystem::path& file, const std::uint8_
     std::string text;
     JsonWriter writer(text);
     writer.BeginList();
-    for (std::size_t i = 0; i < documents.Count(); ++i) {
-        NotaFiscal& document = documents.Items(i);
-        writer.BeginObject();
-        writer.String("NomeArq", TextoView(document.NomeArq()));
-        writer.Bool("Assinado", document.Assinado());
-        WriteModel(document.NFe(), writer);
-        writer.EndObject();
-    }
+    for (std::size_t i = 0; i < documents.Count(); ++i)
+        WriteShowObject(documents.Items(i), writer);
+    for (const auto& evento : documents.Eventos())
+        WriteShowObject(*evento, writer);
+    for (const auto& inutilizacao : documents.Inutilizacoes())
+        WriteShowObject(*inutilizacao, writer);
     writer.EndList();
     return text;
 }

@@ -48,4 +48,31 @@ void WriteModel(const TProcInutNFe& inutilizacao, JsonWriter& writer)
     VisitarCampos(inutilizacao, visitor);
 }
 
+void WriteShowObject(const NotaFiscal& document, JsonWriter& writer)
+{
+    writer.BeginObject();
+    writer.String("NomeArq", TextoView(document.NomeArq()));
+    writer.Bool("Assinado", document.Assinado());
+    WriteModel(document.NFe(), writer);
+    writer.EndObject();
+}
+
+void WriteShowObject(const EventoNFe& evento, JsonWriter& writer)
+{
+    writer.BeginObject();
+    writer.String("NomeArq", TextoView(evento.NomeArq));
+    writer.String("Tipo", "procEventoNFe");
+    WriteModel(evento.Evento, writer);
+    writer.EndObject();
+}
+
+void WriteShowObject(const InutilizacaoNFe& inutilizacao, JsonWriter& writer)
+{
+    writer.BeginObject();
+    writer.String("NomeArq", TextoView(inutilizacao.NomeArq));
+    writer.String("Tipo", "ProcInutNFe");
+    WriteModel(inutilizacao.Inutilizacao, writer);
+    writer.EndObject();
+}
+
 } // namespace tallora

@@ -5,6 +5,7 @@
 #include "app/cli/JsonWriter.h"
 #include "model/Eventos.h"
 #include "model/NFe.h"
+#include "nfe/NotasFiscais.h"
 
 namespace tallora {
 
@@ -13,5 +14,12 @@ void WriteModel(const TNFe& nfe, JsonWriter& writer);
 // An event or a voiding file's model, the same way.
 void WriteModel(const TProcEventoNFe& evento, JsonWriter& writer);
 void WriteModel(const TProcInutNFe& inutilizacao, JsonWriter& writer);
+
+// One object of show's list, as a whole: a document is its file name, whether it is
+// signed and its model; an event or a voiding file is its file name, its kind ("Tipo":
+// "procEventoNFe" or "ProcInutNFe") and its model.
+void WriteShowObject(const NotaFiscal& document, JsonWriter& writer);
+void WriteShowObject(const EventoNFe& evento, JsonWriter& writer);
+void WriteShowObject(const InutilizacaoNFe& inutilizacao, JsonWriter& writer);
 
 } // namespace tallora

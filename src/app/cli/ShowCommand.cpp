@@ -86,11 +86,7 @@ int RunShow(const QStringList& arguments)
         if (OutputFailed())
             return;
         printed = true;
-        writer.BeginObject();
-        writer.String("NomeArq", TextoView(document.NomeArq()));
-        writer.Bool("Assinado", document.Assinado());
-        WriteModel(document.NFe(), writer);
-        writer.EndObject();
+        WriteShowObject(document, writer);
         Write(stdout, text);
         text.clear();
     };
@@ -118,19 +114,15 @@ int RunShow(const QStringList& arguments)
         return status;
     }
     // A file of an event or a voiding holds no document: its own model is printed.
-    const auto printOther = [&](const Texto& name, std::string_view kind, const auto& model) {
-        writer.BeginObject();
-        writer.String("NomeArq", TextoView(name));
-        writer.String("Tipo", kind);
-        WriteModel(model, writer);
-        writer.EndObject();
+    const auto printOther = [&](const auto& other) {
+        WriteShowObject(other, writer);
         Write(stdout, text);
         text.clear();
     };
     for (const auto& evento : documents.Eventos())
-        printOther(evento->NomeArq, "procEventoNFe", evento->Evento);
+        printOther(*evento);
     for (const auto& inutilizacao : documents.Inutilizacoes())
-        printOther(inutilizacao->NomeArq, "ProcInutNFe", inutilizacao->Inutilizacao);
+        printOther(*inutilizacao);
     writer.EndList();
     Write(stdout, text + '\n');
     FlushOutput();
