@@ -72,6 +72,8 @@ TDicionarioTags::TDicionarioTags(const std::vector<TextoView>& nomes)
         if (exato != kTagDesconhecida)
             continue;
         if (dobrado == kTagDesconhecida) {
+            if (dobrados_.size() > kMaisDobrados)
+                continue;
             dobrado = TagId(dobrados_.size());
             dobrados_.push_back(MaiusculasAscii(nome));
             variantes_.emplace_back();
@@ -251,7 +253,7 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
             return;
         const char16_t depois = fim < n ? base[fim] : u'\0';
         lidas.push_back(OcorrenciaTag{std::uint32_t(p), exato, depois});
-        chaves.push_back(ChaveDaTag(dobrado, fechamento));
+        chaves.push_back(std::uint16_t(ChaveDaTag(dobrado, fechamento)));
     };
     simd::ParaCadaCaractere(texto.data(), texto.size(), u'<', tag);
     // A large text's lists grew by doubling: they are cut to their size, so that the
@@ -264,23 +266,39 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
 
     // Grouped by name and kind by counting, each group keeping text order.
     inicio_.assign(dicionario.QuantosDobrados() * 2 + 1, 0);
-    for (std::uint32_t k : chaves)
-        ++inicio_[k + 1];
+    for (std::uint16_t k : chaves)
+        ++inicio_[std::size_t(k) + 1];
     for (std::size_t k = 1; k < inicio_.size(); ++k)
         inicio_[k] += inicio_[k - 1];
-    ocorrencias_.resize(lidas.size());
+    grupos_.resize(lidas.size());
     livre.assign(inicio_.begin(), inicio_.end() - 1);
     for (std::size_t i = 0; i < lidas.size(); ++i)
-        ocorrencias_[livre[chaves[i]]++] = lidas[i];
+        grupos_[livre[chaves[i]]++] = std::uint32_t(i);
+    if (grupos_.capacity() > kGrande && grupos_.capacity() > grupos_.size() + grupos_.size() / 4)
+        grupos_.shrink_to_fit();
 
     // Each list is in text order; most are written one way and followed by one
     // character, and so already in the lists' order.
-    auto porGrupo = [](const OcorrenciaTag& a, const OcorrenciaTag& b) { return a.Grupo() < b.Grupo(); };
+    const OcorrenciaTag* tags = lidas.data();
+    auto porGrupo = [tags](std::uint32_t a, std::uint32_t b) { return tags[a].Grupo() < tags[b].Grupo(); };
     for (std::size_t k = 0; k + 1 < inicio_.size(); ++k) {
-        const auto primeira = ocorrencias_.begin() + inicio_[k], fim = ocorrencias_.begin() + inicio_[k + 1];
+        const auto primeira = grupos_.begin() + inicio_[k], fim = grupos_.begin() + inicio_[k + 1];
         if (fim - primeira > 1 && !std::is_sorted(primeira, fim, porGrupo))
             std::stable_sort(primeira, fim, porGrupo);
     }
+}
+
+std::size_t ListaDeTags::PrimeiraDesde(std::size_t posicao) const
+{
+    std::size_t baixo = 0, alto = size();
+    while (baixo < alto) {
+        const std::size_t meio = baixo + (alto - baixo) / 2;
+        if ((*this)[meio].posicao < posicao)
+            baixo = meio + 1;
+        else
+            alto = meio;
+    }
+    return baixo;
 }
 
 std::size_t TIndiceTags::PrimeiraPorPosicao(std::size_t posicao, std::size_t dica) const
@@ -318,18 +336,26 @@ std::size_t TIndiceTags::PrimeiraPorPosicao(std::size_t posicao, std::size_t dic
 }
 
 template <class V>
-std::span<const OcorrenciaTag> TIndiceTags::Parte(std::span<const OcorrenciaTag> lista, V valor,
-                                                  V OcorrenciaTag::*campo)
+ListaDeTags TIndiceTags::Parte(ListaDeTags lista, V valor, V OcorrenciaTag::*campo)
 {
-    const auto a = std::partition_point(lista.begin(), lista.end(),
-                                        [&](const OcorrenciaTag& o) { return o.*campo < valor; });
-    const auto b = std::partition_point(a, lista.end(), [&](const OcorrenciaTag& o) { return o.*campo == valor; });
-    return {a, b};
+    // The first index whose tag's field is not below `limite`, or that equals it.
+    auto ponto = [&](std::size_t baixo, auto abaixo) {
+        std::size_t alto = lista.size();
+        while (baixo < alto) {
+            const std::size_t meio = baixo + (alto - baixo) / 2;
+            if (abaixo(lista[meio].*campo))
+                baixo = meio + 1;
+            else
+                alto = meio;
+        }
+        return baixo;
+    };
+    const std::size_t a = ponto(0, [&](V v) { return v < valor; });
+    const std::size_t b = ponto(a, [&](V v) { return v == valor; });
+    return lista.subspan(a, b - a);
 }
 
-template std::span<const OcorrenciaTag> TIndiceTags::Parte(std::span<const OcorrenciaTag>, char16_t,
-                                                           char16_t OcorrenciaTag::*);
-template std::span<const OcorrenciaTag> TIndiceTags::Parte(std::span<const OcorrenciaTag>, TagId,
-                                                           TagId OcorrenciaTag::*);
+template ListaDeTags TIndiceTags::Parte(ListaDeTags, char16_t, char16_t OcorrenciaTag::*);
+template ListaDeTags TIndiceTags::Parte(ListaDeTags, TagId, TagId OcorrenciaTag::*);
 
 } // namespace tallora

@@ -61,7 +61,10 @@ struct TNomeTag {
 class TDicionarioTags {
 public:
     // Names with a character that is not a name character cannot be the name of a tag and
-    // are left out; repeated names count once.
+    // are left out; repeated names count once. A key (ChaveDaTag) takes 16 bits in the
+    // index: names past kMaisDobrados folded ones are left out too, and found by plain
+    // scans like any name the dictionary does not know.
+    static constexpr std::size_t kMaisDobrados = 32767;
     explicit TDicionarioTags(const std::vector<TextoView>& nomes);
     // The dictionary of no name: a reader given it indexes nothing and finds every tag by
     // a plain scan of its text.
@@ -103,6 +106,31 @@ struct OcorrenciaTag {
     char16_t depois;       // the character after the name; 0 at the end of the text
 };
 
+// The tags of one name and kind (a part of the index's list of them): indices into the
+// tags in text order, so that the index holds each tag once.
+class ListaDeTags {
+public:
+    ListaDeTags() = default;
+    ListaDeTags(const OcorrenciaTag* tags, std::span<const std::uint32_t> indices) : tags_(tags), indices_(indices) {}
+
+    std::size_t size() const { return indices_.size(); }
+    bool empty() const { return indices_.empty(); }
+    const OcorrenciaTag& operator[](std::size_t i) const { return tags_[indices_[i]]; }
+    const OcorrenciaTag& front() const { return (*this)[0]; }
+    const OcorrenciaTag& back() const { return (*this)[size() - 1]; }
+    ListaDeTags subspan(std::size_t inicio, std::size_t tamanho = std::dynamic_extent) const
+    {
+        return {tags_, indices_.subspan(inicio, tamanho)};
+    }
+    // The index in this list of the first tag at or after `posicao` (the list is in text
+    // order).
+    std::size_t PrimeiraDesde(std::size_t posicao) const;
+
+private:
+    const OcorrenciaTag* tags_ = nullptr;
+    std::span<const std::uint32_t> indices_;
+};
+
 class TIndiceTags {
 public:
     void Construir(TextoView texto, const TDicionarioTags& dicionario);
@@ -112,7 +140,7 @@ public:
     // for a closing tag): what a group's table of first occurrences is built from in one
     // pass (TLeitor::Conteudo).
     std::span<const OcorrenciaTag> PorPosicao() const { return porPosicao_; }
-    std::span<const std::uint32_t> ChavesPorPosicao() const { return chaves_; }
+    std::span<const std::uint16_t> ChavesPorPosicao() const { return chaves_; }
     // The index in that list of the first tag at or after `posicao`, searched outwards
     // from `dica` (the answer for a nearby position): groups are read one after the
     // other and one inside the other, so the answer is seldom far from the last one.
@@ -122,13 +150,13 @@ public:
     // then by the exact id, then in text order: every search picks its part of the list
     // by halving, so that tags it does not want (say a thousand "</NFref:x>" before the
     // "</NFref>" looked for) cost it nothing.
-    std::span<const OcorrenciaTag> Lista(TagId dobrado, bool fechamento) const
+    ListaDeTags Lista(TagId dobrado, bool fechamento) const
     {
         const std::size_t k = ChaveDaTag(dobrado, fechamento);
-        return {ocorrencias_.data() + inicio_[k], ocorrencias_.data() + inicio_[k + 1]};
+        return {porPosicao_.data(), std::span<const std::uint32_t>(grupos_).subspan(inicio_[k], inicio_[k + 1] - inicio_[k])};
     }
     // The part of a list whose names are followed by `depois`.
-    static std::span<const OcorrenciaTag> Seguidas(std::span<const OcorrenciaTag> lista, char16_t depois)
+    static ListaDeTags Seguidas(ListaDeTags lista, char16_t depois)
     {
         // Most lists are followed by one character throughout.
         if (lista.empty() || (lista.front().depois == depois && lista.back().depois == depois))
@@ -136,7 +164,7 @@ public:
         return Parte(lista, depois, &OcorrenciaTag::depois);
     }
     // The part of that part written as `exato`.
-    static std::span<const OcorrenciaTag> Escritas(std::span<const OcorrenciaTag> seguidas, TagId exato)
+    static ListaDeTags Escritas(ListaDeTags seguidas, TagId exato)
     {
         if (seguidas.empty() || (seguidas.front().exato == exato && seguidas.back().exato == exato))
             return seguidas;
@@ -145,14 +173,14 @@ public:
 
 private:
     template <class V>
-    static std::span<const OcorrenciaTag> Parte(std::span<const OcorrenciaTag> lista, V valor,
-                                                V OcorrenciaTag::*campo);
+    static ListaDeTags Parte(ListaDeTags lista, V valor, V OcorrenciaTag::*campo);
 
     const TDicionarioTags* dicionario_ = nullptr;
     std::vector<std::uint32_t> inicio_;
-    std::vector<OcorrenciaTag> ocorrencias_;
+    // The indices of the tags grouped by key, then as the lists are ordered.
+    std::vector<std::uint32_t> grupos_;
     std::vector<OcorrenciaTag> porPosicao_;
-    std::vector<std::uint32_t> chaves_;
+    std::vector<std::uint16_t> chaves_;
 };
 
 } // namespace tallora

@@ -115,11 +115,9 @@ std::size_t TLeitor::Primeira(const Janela& janela, std::size_t inicio, std::siz
     const auto seguidas = TIndiceTags::Seguidas(lista, depoisDoNome);
     // The first tag of one part of the list (in text order there) that is wholly inside
     // the window and that the search wants.
-    auto primeiraEm = [&](std::span<const OcorrenciaTag> parte) -> std::size_t {
-        auto it = std::lower_bound(parte.begin(), parte.end(), inicio,
-                                   [](const OcorrenciaTag& o, std::size_t p) { return o.posicao < p; });
-        for (; it != parte.end(); ++it) {
-            const std::size_t p = it->posicao;
+    auto primeiraEm = [&](ListaDeTags parte) -> std::size_t {
+        for (std::size_t i = parte.PrimeiraDesde(inicio); i < parte.size(); ++i) {
+            const std::size_t p = parte[i].posicao;
             if (p + tamanho > fim)
                 return npos;
             // A spelling the dictionary does not know is compared by its text.

@@ -354,3 +354,28 @@ TEST(TagIndex, SearchesAGroupOutsideTheOneWhoseTableWasBuilt)
     EXPECT_EQ(leitor.Conteudo(a), u"1");
     EXPECT_EQ(leitor.Conteudo(b), u"2");
 }
+
+// The index keeps a name's key in 16 bits: a dictionary of more names than that leaves
+// the rest out, and their tags are found by plain scans, beside the indexed ones.
+TEST(TagIndex, FindsNamesPastTheRoomOfTheKeysByPlainScans)
+{
+    std::vector<Texto> textos;
+    for (std::size_t i = 0; i < TDicionarioTags::kMaisDobrados + 10; ++i)
+    {
+        textos.push_back(DeUtf8(std::to_string(i)));
+        textos.back().insert(textos.back().begin(), u'n');
+    }
+    const std::vector<TextoView> nomes(textos.begin(), textos.end());
+    const TDicionarioTags dicionario(nomes);
+    EXPECT_EQ(dicionario.QuantosDobrados(), TDicionarioTags::kMaisDobrados + 1);
+    const TNomeTag dentro = dicionario.Nome(u"n5"), fora = dicionario.Nome(u"n32770");
+    EXPECT_NE(dentro.dobrado, kTagDesconhecida);
+    EXPECT_EQ(fora.dobrado, kTagDesconhecida);
+    TLeitor leitor;
+    leitor.Dicionario(dicionario);
+    leitor.Arquivo(Texto(u"<g><n32770>v</n32770><n5>w</n5><n32766>z</n32766></g>"));
+    ASSERT_FALSE(leitor.rExtrai(1, dicionario.Nome(u"g")).empty());
+    EXPECT_EQ(leitor.Conteudo(fora), u"v");
+    EXPECT_EQ(leitor.Conteudo(dentro), u"w");
+    EXPECT_EQ(leitor.Conteudo(dicionario.Nome(u"n32766")), u"z");
+}
