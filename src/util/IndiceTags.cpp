@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <ranges>
 
 namespace tallora {
 
@@ -288,17 +289,23 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
     }
 }
 
+namespace {
+
+// The first index of the list from `desde` whose tag `antes` does not hold for: the tags
+// for which it holds come first in the list.
+template <class Predicado>
+std::size_t PrimeiraQueNao(const ListaDeTags& lista, std::size_t desde, Predicado antes)
+{
+    const auto indices = std::views::iota(desde, std::max(desde, lista.size()));
+    const auto ponto = std::ranges::partition_point(indices, [&](std::size_t i) { return antes(lista[i]); });
+    return desde + std::size_t(ponto - indices.begin());
+}
+
+} // namespace
+
 std::size_t ListaDeTags::PrimeiraDesde(std::size_t posicao) const
 {
-    std::size_t baixo = 0, alto = size();
-    while (baixo < alto) {
-        const std::size_t meio = baixo + (alto - baixo) / 2;
-        if ((*this)[meio].posicao < posicao)
-            baixo = meio + 1;
-        else
-            alto = meio;
-    }
-    return baixo;
+    return PrimeiraQueNao(*this, 0, [&](const OcorrenciaTag& o) { return o.posicao < posicao; });
 }
 
 std::size_t TIndiceTags::PrimeiraPorPosicao(std::size_t posicao, std::size_t dica) const
@@ -338,20 +345,8 @@ std::size_t TIndiceTags::PrimeiraPorPosicao(std::size_t posicao, std::size_t dic
 template <class V>
 ListaDeTags TIndiceTags::Parte(ListaDeTags lista, V valor, V OcorrenciaTag::*campo)
 {
-    // The first index whose tag's field is not below `limite`, or that equals it.
-    auto ponto = [&](std::size_t baixo, auto abaixo) {
-        std::size_t alto = lista.size();
-        while (baixo < alto) {
-            const std::size_t meio = baixo + (alto - baixo) / 2;
-            if (abaixo(lista[meio].*campo))
-                baixo = meio + 1;
-            else
-                alto = meio;
-        }
-        return baixo;
-    };
-    const std::size_t a = ponto(0, [&](V v) { return v < valor; });
-    const std::size_t b = ponto(a, [&](V v) { return v == valor; });
+    const std::size_t a = PrimeiraQueNao(lista, 0, [&](const OcorrenciaTag& o) { return o.*campo < valor; });
+    const std::size_t b = PrimeiraQueNao(lista, a, [&](const OcorrenciaTag& o) { return o.*campo == valor; });
     return lista.subspan(a, b - a);
 }
 
