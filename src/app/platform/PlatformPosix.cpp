@@ -14,6 +14,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <locale.h>
 #include <sys/select.h>
 #include <sys/stat.h>
@@ -275,12 +276,30 @@ int WaitForEndRequest(int milliseconds)
     return got == 1 ? byte : 0;
 }
 
+namespace {
+
+// The embedded engine is a plugin that the client unloads as it shuts down. A thread of
+// the engine (the one that ends a connection cut by another, say) may still be returning
+// into the plugin's code then, and the process would die of it after its work was done.
+// Each loaded engine plugin is kept mapped until the process ends.
+int KeepEnginePluginLoaded(dl_phdr_info* info, std::size_t, void*)
+{
+    const char* path = info->dlpi_name;
+    const char* slash = path != nullptr ? std::strrchr(path, '/') : nullptr;
+    if (slash != nullptr && std::strncmp(slash + 1, "libEngine", 9) == 0)
+        ::dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+} // namespace
+
 void ShutDownFirebirdClient(int reason)
 {
     // The client is loaded by the SQL driver only when a comparison connects.
     void* client = ::dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD);
     if (client == nullptr)
         return;
+    ::dl_iterate_phdr(KeepEnginePluginLoaded, nullptr);
     using Shutdown = int (*)(unsigned int, int);
     if (auto shutdown = reinterpret_cast<Shutdown>(::dlsym(client, "fb_shutdown")))
         shutdown(5000, reason);
