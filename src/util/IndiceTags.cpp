@@ -6,7 +6,6 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <ranges>
 
 namespace tallora {
 
@@ -296,9 +295,15 @@ namespace {
 template <class Predicado>
 std::size_t PrimeiraQueNao(const ListaDeTags& lista, std::size_t desde, Predicado antes)
 {
-    const auto indices = std::views::iota(desde, std::max(desde, lista.size()));
-    const auto ponto = std::ranges::partition_point(indices, [&](std::size_t i) { return antes(lista[i]); });
-    return desde + std::size_t(ponto - indices.begin());
+    std::size_t baixo = desde, alto = std::max(desde, lista.size());
+    while (baixo < alto) {
+        const std::size_t meio = baixo + (alto - baixo) / 2;
+        if (antes(lista[meio]))
+            baixo = meio + 1;
+        else
+            alto = meio;
+    }
+    return baixo;
 }
 
 } // namespace
