@@ -290,15 +290,14 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
 
 namespace {
 
-// The first index of the list from `desde` whose tag `antes` does not hold for: the tags
-// for which it holds come first in the list.
+// The first index in [baixo, alto) for which `antes` does not hold: the indices for which
+// it holds come first.
 template <class Predicado>
-std::size_t PrimeiraQueNao(const ListaDeTags& lista, std::size_t desde, Predicado antes)
+std::size_t PrimeiraQueNao(std::size_t baixo, std::size_t alto, Predicado antes)
 {
-    std::size_t baixo = desde, alto = std::max(desde, lista.size());
     while (baixo < alto) {
         const std::size_t meio = baixo + (alto - baixo) / 2;
-        if (antes(lista[meio]))
+        if (antes(meio))
             baixo = meio + 1;
         else
             alto = meio;
@@ -310,7 +309,7 @@ std::size_t PrimeiraQueNao(const ListaDeTags& lista, std::size_t desde, Predicad
 
 std::size_t ListaDeTags::PrimeiraDesde(std::size_t posicao) const
 {
-    return PrimeiraQueNao(*this, 0, [&](const OcorrenciaTag& o) { return o.posicao < posicao; });
+    return PrimeiraQueNao(0, size(), [&](std::size_t i) { return (*this)[i].posicao < posicao; });
 }
 
 std::size_t TIndiceTags::PrimeiraPorPosicao(std::size_t posicao, std::size_t dica) const
@@ -337,21 +336,14 @@ std::size_t TIndiceTags::PrimeiraPorPosicao(std::size_t posicao, std::size_t dic
         }
         baixo = alto >= passo ? alto - passo + 1 : 0;
     }
-    while (baixo < alto) {
-        const std::size_t meio = baixo + (alto - baixo) / 2;
-        if (antes(meio))
-            baixo = meio + 1;
-        else
-            alto = meio;
-    }
-    return baixo;
+    return PrimeiraQueNao(baixo, alto, antes);
 }
 
 template <class V>
 ListaDeTags TIndiceTags::Parte(ListaDeTags lista, V valor, V OcorrenciaTag::*campo)
 {
-    const std::size_t a = PrimeiraQueNao(lista, 0, [&](const OcorrenciaTag& o) { return o.*campo < valor; });
-    const std::size_t b = PrimeiraQueNao(lista, a, [&](const OcorrenciaTag& o) { return o.*campo == valor; });
+    const std::size_t a = PrimeiraQueNao(0, lista.size(), [&](std::size_t i) { return lista[i].*campo < valor; });
+    const std::size_t b = PrimeiraQueNao(a, lista.size(), [&](std::size_t i) { return lista[i].*campo == valor; });
     return lista.subspan(a, b - a);
 }
 

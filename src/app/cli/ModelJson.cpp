@@ -28,51 +28,50 @@ private:
     JsonWriter& writer_;
 };
 
+// A model written through the model's walk.
+template <class Modelo>
+void WriteWalk(const Modelo& modelo, JsonWriter& writer)
+{
+    ModelVisitor visitor(writer);
+    VisitarCampos(modelo, visitor);
+}
+
+// An event or voiding file of show's list: its name, its kind, then its model.
+template <class Modelo>
+void WriteFileObject(const Texto& nome, std::string_view tipo, const Modelo& modelo, JsonWriter& writer)
+{
+    writer.BeginObject();
+    writer.String("NomeArq", TextoView(nome));
+    writer.String("Tipo", tipo);
+    WriteWalk(modelo, writer);
+    writer.EndObject();
+}
+
 } // namespace
 
-void WriteModel(const TNFe& nfe, JsonWriter& writer)
-{
-    ModelVisitor visitor(writer);
-    VisitarCampos(nfe, visitor);
-}
+void WriteModel(const TNFe& nfe, JsonWriter& writer) { WriteWalk(nfe, writer); }
 
-void WriteModel(const TProcEventoNFe& evento, JsonWriter& writer)
-{
-    ModelVisitor visitor(writer);
-    VisitarCampos(evento, visitor);
-}
+void WriteModel(const TProcEventoNFe& evento, JsonWriter& writer) { WriteWalk(evento, writer); }
 
-void WriteModel(const TProcInutNFe& inutilizacao, JsonWriter& writer)
-{
-    ModelVisitor visitor(writer);
-    VisitarCampos(inutilizacao, visitor);
-}
+void WriteModel(const TProcInutNFe& inutilizacao, JsonWriter& writer) { WriteWalk(inutilizacao, writer); }
 
 void WriteShowObject(const NotaFiscal& document, JsonWriter& writer)
 {
     writer.BeginObject();
     writer.String("NomeArq", TextoView(document.NomeArq()));
     writer.Bool("Assinado", document.Assinado());
-    WriteModel(document.NFe(), writer);
+    WriteWalk(document.NFe(), writer);
     writer.EndObject();
 }
 
 void WriteShowObject(const EventoNFe& evento, JsonWriter& writer)
 {
-    writer.BeginObject();
-    writer.String("NomeArq", TextoView(evento.NomeArq));
-    writer.String("Tipo", "procEventoNFe");
-    WriteModel(evento.Evento, writer);
-    writer.EndObject();
+    WriteFileObject(evento.NomeArq, "procEventoNFe", evento.Evento, writer);
 }
 
 void WriteShowObject(const InutilizacaoNFe& inutilizacao, JsonWriter& writer)
 {
-    writer.BeginObject();
-    writer.String("NomeArq", TextoView(inutilizacao.NomeArq));
-    writer.String("Tipo", "ProcInutNFe");
-    WriteModel(inutilizacao.Inutilizacao, writer);
-    writer.EndObject();
+    WriteFileObject(inutilizacao.NomeArq, "ProcInutNFe", inutilizacao.Inutilizacao, writer);
 }
 
 } // namespace tallora
