@@ -27,6 +27,7 @@
 #include "model/SobDemanda.h"
 #include "util/Currency.h"
 #include "util/Texto.h"
+#include "util/TextoCurto.h"
 #include "util/TipoCampo.h"
 
 #include <cstdint>
@@ -77,7 +78,7 @@ struct TagAbaixo3 {
 
 // The value a field starts with, when it is not zero, empty or the first member.
 template <class M>
-using ValorInicial = std::conditional_t<std::is_same_v<M, Texto>, TextoView,
+using ValorInicial = std::conditional_t<std::is_same_v<M, Texto> || std::is_same_v<M, TextoCurto>, TextoView,
                                         std::conditional_t<std::is_scalar_v<M>, M, std::monostate>>;
 
 template <class M>
@@ -130,6 +131,8 @@ constexpr M ValorInicialDe(const OpcoesCampo<M>& opcoes)
 {
     if constexpr (std::is_same_v<M, Texto>)
         return Texto(opcoes.inicio);
+    else if constexpr (std::is_same_v<M, TextoCurto>)
+        return TextoCurto(opcoes.inicio);
     else if constexpr (std::is_scalar_v<M>)
         return opcoes.inicio;
     else
@@ -154,7 +157,7 @@ namespace declaracao {
 template <class M>
 constexpr bool TipoServeAoMembro(TpcnTipoCampo k)
 {
-    if constexpr (std::is_same_v<M, Texto> || std::is_same_v<M, SobDemanda<Texto>>)
+    if constexpr (std::is_same_v<M, Texto> || std::is_same_v<M, TextoCurto>)
         return k == tcStr || k == tcEsp || k == tcInt; // tcInt: the integer's decimal text
     else if constexpr (std::is_same_v<M, std::int32_t>)
         return k == tcInt || k == tcStr; // tcStr: only with `estrito` (LinhaCampo checks)

@@ -195,22 +195,23 @@ public:
     TALLORA_GRUPO(TComb)
 };
 
-// nItem is the item's position in the document, which the item stage sets. The texts most
-// products leave out are held on demand (model/SobDemanda.h).
+// nItem is the item's position in the document, which the item stage sets. The texts are
+// held short (util/TextoCurto.h): a document may hold thousands of items, most of whose
+// texts are empty or a few characters long.
 #define TALLORA_CAMPOS_TProd(X)                                                            \
-    X(cProd, Texto, tcStr)                                                                 \
+    X(cProd, TextoCurto, tcStr)                                                            \
     X(nItem, std::int32_t, tcInt, .versao = RegraVersao::Nunca)                            \
-    X(cEAN, Texto, tcStr)                                                                  \
-    X(xProd, Texto, tcStr)                                                                 \
-    X(NCM, Texto, tcStr)                                                                   \
-    X(EXTIPI, SobDemanda<Texto>, tcStr)                                                    \
-    X(CFOP, Texto, tcEsp)                                                                  \
-    X(uCom, Texto, tcStr)                                                                  \
+    X(cEAN, TextoCurto, tcStr)                                                             \
+    X(xProd, TextoCurto, tcStr)                                                            \
+    X(NCM, TextoCurto, tcStr)                                                              \
+    X(EXTIPI, TextoCurto, tcStr)                                                           \
+    X(CFOP, TextoCurto, tcEsp)                                                             \
+    X(uCom, TextoCurto, tcStr)                                                             \
     X(qCom, Currency, tcDe4)                                                               \
     X(vUnCom, double, tcDe10)                                                              \
     X(vProd, Currency, tcDe2)                                                              \
-    X(cEANTrib, Texto, tcStr)                                                              \
-    X(uTrib, Texto, tcStr)                                                                 \
+    X(cEANTrib, TextoCurto, tcStr)                                                         \
+    X(uTrib, TextoCurto, tcStr)                                                            \
     X(qTrib, Currency, tcDe4)                                                              \
     X(vUnTrib, double, tcDe10)                                                             \
     X(vFrete, Currency, tcDe2)                                                             \
@@ -220,21 +221,21 @@ public:
     X(IndTot, TpcnIndicadorTotal, tcDe2, .tag = u"indTot")                                 \
     X(indBemMovelUsado, TpcnIndBemMovelUsado, tcStr, .versao = RegraVersao::Desde4)        \
     X(DI, TDICollection, Lista)                                                            \
-    X(xPed, SobDemanda<Texto>, tcStr)                                                      \
-    X(nItemPed, SobDemanda<Texto>, tcStr)                                                  \
+    X(xPed, TextoCurto, tcStr)                                                             \
+    X(nItemPed, TextoCurto, tcStr)                                                         \
     X(detExport, TdetExportCollection, Lista)                                              \
     X(rastro, TrastroCollection, Lista)                                                    \
     X(veicProd, SobDemanda<TveicProd>, Grupo, .depois = DescreverCombustivel)              \
     X(med, TmedCollection, Lista)                                                          \
     X(arma, TarmaCollection, Lista)                                                        \
     X(comb, SobDemanda<TComb>, Grupo)                                                      \
-    X(nRECOPI, SobDemanda<Texto>, tcStr)                                                   \
-    X(nFCI, SobDemanda<Texto>, tcStr)                                                      \
+    X(nRECOPI, TextoCurto, tcStr)                                                          \
+    X(nFCI, TextoCurto, tcStr)                                                             \
     X(NVE, TNVECollection, Lista)                                                          \
-    X(CEST, Texto, tcStr)                                                                  \
+    X(CEST, TextoCurto, tcStr)                                                             \
     X(indEscala, TpcnIndEscala, tcStr, .versao = RegraVersao::Desde4, .inicio = ieNenhum)  \
-    X(CNPJFab, SobDemanda<Texto>, tcStr, .versao = RegraVersao::Desde4)                    \
-    X(cBenef, SobDemanda<Texto>, tcStr, .versao = RegraVersao::Desde4)                     \
+    X(CNPJFab, TextoCurto, tcStr, .versao = RegraVersao::Desde4)                           \
+    X(cBenef, TextoCurto, tcStr, .versao = RegraVersao::Desde4)                            \
     X(tpCredPresIBSZFM, TpcnTipoCredPresIBSZFM, tcStr, .versao = RegraVersao::Desde4)
 class TProd : public TObjetoModelo {
 public:
@@ -245,7 +246,7 @@ public:
 
 // Every field is searched in the whole ICMS group, whatever sub-group holds it; CSOSN is
 // read as an integer, so an absent one is "0" and gives csosnVazio. UFST, of the partition
-// sub-group alone, is held on demand.
+// sub-group alone, is held short.
 #define TALLORA_CAMPOS_TICMS(X)                                             \
     X(orig, TpcnOrigemMercadoria, tcStr)                                     \
     X(CST, TpcnCSTIcms, tcStr)                                               \
@@ -261,7 +262,7 @@ public:
     X(vBCST, Currency, tcDe2)                                                \
     X(pICMSST, Currency, tcDe2)                                              \
     X(vICMSST, Currency, tcDe2)                                              \
-    X(UFST, SobDemanda<Texto>, tcStr)                                        \
+    X(UFST, TextoCurto, tcStr)                                               \
     X(pBCOp, Currency, tcDe2)                                                \
     X(vBCSTRet, Currency, tcDe2)                                             \
     X(vICMSSTRet, Currency, tcDe2)                                           \
@@ -682,7 +683,7 @@ public:
     X(Imposto, TImposto, Grupo, .tag = u"imposto")                             \
     X(pDevol, Currency, tcDe2, .dentro = u"impostoDevol")                      \
     X(vIPIDevol, Currency, tcDe2, .dentro = u"impostoDevol/IPI")               \
-    X(infAdProd, SobDemanda<Texto>, tcStr)                                     \
+    X(infAdProd, TextoCurto, tcStr)                                            \
     X(vItem, Currency, tcDe2, .versao = RegraVersao::Desde4, .tolerante = true) \
     X(DFeReferenciado, SobDemanda<TDFeReferenciado>, Grupo, .versao = RegraVersao::Desde4)
 class TDetCollectionItem : public TObjetoModelo {

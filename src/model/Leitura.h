@@ -72,13 +72,7 @@ void LerOcorrencias(ContextoLeitura& ctx, C& colecao, const TNomeTag& tag, int n
 namespace leitura {
 
 inline void Atribuir(TValorCampo&& valor, Texto& m) { m = std::move(valor).ComoTexto(); }
-// A text held on demand is created only for a text that is not empty.
-inline void Atribuir(TValorCampo&& valor, SobDemanda<Texto>& m)
-{
-    Texto texto = std::move(valor).ComoTexto();
-    if (!texto.empty() || m.Presente())
-        *m = std::move(texto);
-}
+inline void Atribuir(TValorCampo&& valor, TextoCurto& m) { m = TextoView(std::move(valor).ComoTexto()); }
 inline void Atribuir(const TValorCampo& valor, std::int32_t& m) { m = valor.ComoInteiro(); }
 inline void Atribuir(const TValorCampo& valor, double& m) { m = valor.ComoDouble(); }
 inline void Atribuir(const TValorCampo& valor, Currency& m) { m = valor.ComoCurrency(); }
@@ -97,7 +91,9 @@ void AtribuirVazio(M& membro, const M& vazio)
 }
 // A text's empty value is the empty text, for every kind a text row has: most of the
 // text rows of a group are missing, and clearing costs less than a copy.
-inline void AtribuirVazio(Texto& membro, const Texto& vazio)
+template <class T>
+    requires std::is_same_v<T, Texto> || std::is_same_v<T, TextoCurto>
+void AtribuirVazio(T& membro, const T& vazio)
 {
     if (vazio.empty())
         membro.clear();
@@ -176,10 +172,10 @@ void LerConteudo(ContextoLeitura& ctx, TpcnTipoCampo tipo, const TNomeTag& tag, 
             membro = ConverterDecimalPadrao(conteudo, 0);
             return;
         }
-    } else if constexpr (std::is_same_v<M, Texto>) {
+    } else if constexpr (std::is_same_v<M, Texto> || std::is_same_v<M, TextoCurto>) {
         // A text without an entity reference is its content as it stands.
         if (tipo == tcEsp || (tipo == tcStr && SemReferencias(conteudo))) {
-            membro.assign(conteudo);
+            membro = conteudo;
             return;
         }
     } else if constexpr (std::is_same_v<M, std::int32_t>) {

@@ -1,7 +1,8 @@
 #pragma once
-// A member that most documents leave out (a vehicle, a fuel, most taxes of an item, the
-// product's rarer texts), held by an owning pointer: until something writes to it, it
-// costs a pointer instead of the whole group or text, so an item costs what its text holds.
+// A member that most documents leave out (a vehicle, a fuel, most taxes of an item), held
+// by an owning pointer: until something writes to it, it costs a pointer instead of the
+// whole group, so an item costs what its text holds. (A text field has its own short
+// form, util/TextoCurto.h.)
 //
 // Read through a const holder, an absent member is one shared value of its start: it
 // prints and compares exactly as one that was never filled. Writing through a non-const

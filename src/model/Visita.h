@@ -37,8 +37,8 @@ void Valor(std::string_view nome, const M& valor, VisitanteModelo& v)
 {
     if constexpr (std::is_same_v<M, Texto>)
         v.ValorTexto(nome, valor);
-    else if constexpr (std::is_same_v<M, SobDemanda<Texto>>)
-        v.ValorTexto(nome, *valor);
+    else if constexpr (std::is_same_v<M, TextoCurto>)
+        v.ValorTexto(nome, valor.Ver());
     else if constexpr (std::is_same_v<M, std::int32_t>)
         v.ValorInteiro(nome, valor);
     else if constexpr (std::is_same_v<M, double>)

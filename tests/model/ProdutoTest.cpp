@@ -62,7 +62,7 @@ TEST(LerProd, ReadsEveryFieldByItsKind)
     // A product without a vehicle, a fuel or a benefit code does not hold them.
     EXPECT_FALSE(p.veicProd.Presente());
     EXPECT_FALSE(p.comb.Presente());
-    EXPECT_FALSE(p.cBenef.Presente());
+    EXPECT_TRUE(p.cBenef.empty());
     EXPECT_EQ(p.veicProd->CombDescricao, u"");
 }
 

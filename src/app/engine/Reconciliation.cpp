@@ -129,18 +129,19 @@ CheckedDocument Keep(NotaFiscal& document)
             d.payments.push_back({ToQString(ParaCodigo(p.tPag)), QString(), p.vPag});
     }
     // The items by CFOP, compared as the model holds them (a document has one or a few).
-    std::vector<std::pair<TextoView, CheckedCfop>> cfops;
+    std::vector<std::pair<Texto, CheckedCfop>> cfops;
     for (std::size_t i = 0; i < nfe.Det.Count(); ++i) {
         const TProd& prod = nfe.Det.Items(i).Prod;
-        const TextoView cfop = Aparar(prod.CFOP);
+        const Texto escrito = prod.CFOP.Ver();
+        const TextoView cfop = Aparar(escrito);
         auto line = std::find_if(cfops.begin(), cfops.end(), [&](const auto& c) { return c.first == cfop; });
         if (line == cfops.end())
-            line = cfops.insert(cfops.end(), {cfop, CheckedCfop{}});
+            line = cfops.insert(cfops.end(), {Texto(cfop), CheckedCfop{}});
         ++line->second.items;
         line->second.products = Sum(line->second.products, prod.vProd);
     }
     for (auto& [cfop, line] : cfops) {
-        line.cfop = QString::fromStdU16String(Texto(cfop));
+        line.cfop = QString::fromStdU16String(cfop);
         d.cfops.push_back(std::move(line));
     }
     return d;
