@@ -156,6 +156,15 @@ Texto DecodificarSemDeclaracao(std::string_view bytes, bool& sobreviveAnsi)
     return texto;
 }
 
+// Whether the text holds a comment, CDATA section, processing instruction or document
+// type declaration: what the markup's isolation changes.
+bool TemSecoes(TextoView texto)
+{
+    std::vector<SecaoSemMarcas> secoes;
+    AcharSecoes(texto, secoes);
+    return !secoes.empty();
+}
+
 } // namespace
 
 NotaFiscal::NotaFiscal(TNotasFiscais& colecao)
@@ -188,7 +197,13 @@ bool NotaFiscal::LerXML(TextoView AXML) { return LerXML(Texto(AXML), nullptr, So
 
 bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobreviveAnsi)
 {
-    XMLOriginal(AXML);
+    const bool utf8 = DeclaracaoIndicaUTF8(AXML);
+    // A large text that the reader reads as it stands (not decoded again, no section to
+    // set apart) is kept as the original once it has been read and its index let go: the
+    // original, the reader's text and its index are never all held at once.
+    const bool guardarDepois = !utf8 && sobreviveAnsi && AXML.size() >= kGuardarOriginalDepoisDe && !TemSecoes(AXML);
+    if (!guardarDepois)
+        XMLOriginal(AXML);
     // The reader gets the text's ANSI bytes decoded again (as UTF-8 when the text
     // declares it), with only the document's own markup left as markup; its values'
     // entity references are replaced as each value is read. When the text survives the
@@ -196,7 +211,6 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
     // A text decoded by the ANSI code page survives it, and so does what the markup's
     // isolation writes: the reader need not look again.
     Texto decodificado;
-    const bool utf8 = DeclaracaoIndicaUTF8(AXML);
     if (utf8)
         decodificado = DecodificarUTF8(bytesAnsi != nullptr ? std::string(*bytesAnsi) : CodificarAnsiBytes(AXML));
     else if (sobreviveAnsi)
@@ -207,8 +221,27 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
     // A signature is a tag, and only the document's own markup has tags: one written in
     // a comment or a CDATA section does not make the document signed.
     FAssinadoEhOriginal = PossuiAssinatura(decodificado);
-    FNFeR->Leitor().Arquivo(std::move(decodificado), !utf8);
-    FNFeR->LerXml();
+    TLeitor& leitor = FNFeR->Leitor();
+    leitor.Arquivo(std::move(decodificado), !utf8);
+    if (!guardarDepois) {
+        FNFeR->LerXml();
+        return true;
+    }
+    // The reader's text is the original here, character for character; it is kept aside
+    // before the reading, which may put other texts in the reader.
+    FXMLAssinado.clear();
+    const TLeitor::TArquivoGuardado lido = leitor.GuardarArquivo();
+    auto guardarOriginal = [&] {
+        leitor.SoltarIndice(lido);
+        FXMLOriginal.Guardar(lido.Ver(), GarantirDeclaracaoUTF8);
+    };
+    try {
+        FNFeR->LerXml();
+    } catch (...) {
+        guardarOriginal();
+        throw;
+    }
+    guardarOriginal();
     return true;
 }
 

@@ -288,6 +288,15 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
     }
 }
 
+void TIndiceTags::Liberar()
+{
+    dicionario_ = nullptr;
+    std::vector<std::uint32_t>().swap(inicio_);
+    std::vector<std::uint32_t>().swap(grupos_);
+    std::vector<OcorrenciaTag>().swap(porPosicao_);
+    std::vector<std::uint16_t>().swap(chaves_);
+}
+
 namespace {
 
 // The first index in [baixo, alto) for which `antes` does not hold: the indices for which

@@ -134,6 +134,8 @@ private:
 class TIndiceTags {
 public:
     void Construir(TextoView texto, const TDicionarioTags& dicionario);
+    // Gives back the memory of the index, which holds no tag afterwards.
+    void Liberar();
     const TDicionarioTags* Dicionario() const { return dicionario_; }
 
     // The tags of known names in text order, and the key of each (folded id * 2, plus 1

@@ -64,6 +64,20 @@ void TLeitor::Arquivo(const TArquivoGuardado& guardado, std::size_t inicio, std:
     FTodo = Janela{j.texto, j.inicio + inicio, j.inicio + inicio + tamanho};
 }
 
+void TLeitor::SoltarIndice(const TArquivoGuardado& guardado)
+{
+    TextoIndexado* texto = guardado.janela.texto.get();
+    if (texto == nullptr || !texto->indexado)
+        return;
+    texto->indice.Liberar();
+    texto->indexado = false;
+    // The tables built from the index no longer describe the text.
+    texto->NovaSerie();
+    FGrupoNaTabela = false;
+    FTabela.pronta = false;
+    std::vector<std::uint32_t>().swap(FTabela.proxima);
+}
+
 bool TLeitor::ArquivoSobreviveAnsi() const
 {
     TextoIndexado& arquivo = *FTodo.texto;

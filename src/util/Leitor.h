@@ -46,6 +46,9 @@ public:
     // The piece of the kept text from `inicio`, `tamanho` characters long, as the whole
     // text; it reads exactly as a new text holding those characters would.
     void Arquivo(const TArquivoGuardado& guardado, std::size_t inicio, std::size_t tamanho);
+    // Lets go of the index of the kept text, which stays as it is: for a large text read
+    // to its end, whose index is then only memory. A later search builds it again.
+    void SoltarIndice(const TArquivoGuardado& guardado);
     // Whether every character of the text survives the ANSI code page (util/CodigoAnsi.h),
     // from the owner's word or by looking, once per text.
     bool ArquivoSobreviveAnsi() const;
@@ -244,6 +247,10 @@ private:
 class TLeitor::TArquivoGuardado {
     friend class TLeitor;
     Janela janela;
+
+public:
+    // The text kept.
+    TextoView Ver() const { return janela.Ver(); }
 };
 
 // Where a walk of a repeated element stands: start a walk with a new one.

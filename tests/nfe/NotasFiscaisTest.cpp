@@ -311,6 +311,49 @@ TEST(LoadFromFile, LargeFilesReadAsSmallOnesThroughOneSet)
         EXPECT_NE(set.Items(i).NFeR().Leitor().Arquivo().find(nome), Texto::npos) << i;
 }
 
+TEST(LoadFromFile, ALargeDocumentKeepsItsOriginalWholeWhetherItsReadingEndsOrFails)
+{
+    // Past the size from which the original is kept after the reading, a document read as
+    // it stands keeps the same original as one kept before (its declaration given on the
+    // first ask), signed or not, read to its end or failed; its reader keeps its text, and
+    // searches it again after its index was let go.
+    PastaTemporaria pasta;
+    const std::string itens(NotaFiscal::kGuardarOriginalDepoisDe, ' ');
+    std::string assinado = Nfe("000000001", "1.00");
+    assinado.insert(assinado.find("<total>"), "<xNome>Ab</xNome>" + itens);
+    assinado.insert(assinado.find("</NFe>"), "<Signature><SignatureValue>x</SignatureValue></Signature>");
+    std::string semId = "<NFe><infNFe versao=\"4.00\"><total><ICMSTot><vNF>9</vNF></ICMSTot></total>" + itens +
+                        "</infNFe></NFe>";
+    std::string comComentario = Nfe("000000002", "2.00");
+    comComentario.insert(comComentario.find("<total>"), "<!-- <vNF>7</vNF> -->" + itens);
+    struct Caso {
+        const std::string& texto;
+        bool falha;
+        std::int64_t vNF;
+    } casos[] = {{assinado, false, 10000}, {semId, true, 0}, {comComentario, false, 20000}};
+    for (const Caso& c : casos) {
+        TTalloraNFe componente;
+        TNotasFiscais& set = componente.NotasFiscais();
+        const fs::path arquivo = pasta.Escrever("grande.xml", c.texto);
+        if (c.falha)
+            EXPECT_THROW(set.LoadFromFile(arquivo), Exception);
+        else
+            ASSERT_TRUE(set.LoadFromFile(arquivo));
+        ASSERT_EQ(set.Count(), 1u);
+        NotaFiscal& nota = set.Items(0);
+        NotaFiscal antes(set);
+        antes.XMLOriginal(DeUtf8(c.texto));
+        EXPECT_EQ(nota.XMLOriginal(), antes.XMLOriginal());
+        EXPECT_EQ(nota.Assinado(), &c.texto == &assinado);
+        if (c.falha)
+            continue;
+        EXPECT_EQ(nota.NFe().Total.ICMSTot.vNF.Contagem(), c.vNF);
+        TLeitor& leitor = nota.NFeR().Leitor();
+        EXPECT_EQ(leitor.Arquivo().size(), c.texto.size() - (&c.texto == &comComentario ? 21 : 0));
+        EXPECT_EQ(Texto(leitor.rExtrai(1, u"vNF")), c.vNF == 10000 ? u"<vNF>1.00</vNF>" : u"<vNF>2.00</vNF>");
+    }
+}
+
 TEST(LoadFromFile, ReadsEachFileAsItsMarkDeclarationOrBytesTell)
 {
     // Every fixture holds the same document; only how its text is written differs.
