@@ -21,6 +21,9 @@
 #else
 #include <unistd.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tallora {
 
@@ -233,6 +236,11 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
     const TLeitor::TArquivoGuardado lido = leitor.GuardarArquivo();
     auto guardarOriginal = [&] {
         leitor.SoltarIndice(lido);
+#ifdef __GLIBC__
+        // The index lay among the model's groups, where the heap keeps freed pages; they
+        // go back to the system before the original takes its own.
+        malloc_trim(0);
+#endif
         FXMLOriginal.Guardar(lido.Ver(), GarantirDeclaracaoUTF8);
     };
     try {
