@@ -220,7 +220,9 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
         decodificado = std::move(AXML);
     else
         decodificado = IdaEVoltaAnsi(std::move(AXML));
-    IsolarMarcacao(decodificado);
+    // A text kept for later was found to hold no section: there is nothing to set apart.
+    if (!guardarDepois)
+        IsolarMarcacao(decodificado);
     // A signature is a tag, and only the document's own markup has tags: one written in
     // a comment or a CDATA section does not make the document signed.
     FAssinadoEhOriginal = PossuiAssinatura(decodificado);

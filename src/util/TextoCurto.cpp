@@ -1,5 +1,7 @@
 #include "util/TextoCurto.h"
 
+#include "util/Simd.h"
+
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -19,41 +21,37 @@ static_assert(alignof(Bloco) <= alignof(std::max_align_t));
 
 constexpr std::size_t kEmLugar = 7;
 
-bool CabeEmByte(TextoView texto)
-{
-    for (char16_t c : texto)
-        if (c > 0xFF)
-            return false;
-    return true;
-}
-
 Bloco* BlocoDe(std::uint64_t bits) { return reinterpret_cast<Bloco*>(static_cast<std::uintptr_t>(bits)); }
+
+// The heap gives room aligned for any object, so the address's lowest bit is 0.
+Bloco* NovoBloco(std::size_t tamanho, bool largo)
+{
+    void* room = ::operator new(sizeof(Bloco) + tamanho * (largo ? 2 : 1));
+    return new (room) Bloco{std::uint32_t(tamanho), largo ? 1u : 0u};
+}
 
 } // namespace
 
 void TextoCurto::Guardar(TextoView texto)
 {
     bits_ = 0;
-    if (texto.empty())
+    const std::size_t n = texto.size();
+    if (n == 0)
         return;
-    const bool estreito = CabeEmByte(texto);
-    if (estreito && texto.size() <= kEmLugar) {
-        std::uint64_t bits = 1 | std::uint64_t(texto.size()) << 1;
-        for (std::size_t i = 0; i < texto.size(); ++i)
-            bits |= std::uint64_t(texto[i]) << (8 * (i + 1));
+    // One byte a character as far as the characters go: in place, else on the heap.
+    unsigned char emLugar[kEmLugar];
+    if (n <= kEmLugar && simd::EstreitarLatin1(texto.data(), n, emLugar) == n) {
+        std::uint64_t bits = 1 | std::uint64_t(n) << 1;
+        for (std::size_t i = 0; i < n; ++i)
+            bits |= std::uint64_t(emLugar[i]) << (8 * (i + 1));
         bits_ = bits;
         return;
     }
-    // The heap gives room aligned for any object, so the address's lowest bit is 0.
-    const std::size_t largura = estreito ? 1 : 2;
-    void* room = ::operator new(sizeof(Bloco) + texto.size() * largura);
-    Bloco* bloco = new (room) Bloco{std::uint32_t(texto.size()), estreito ? 0u : 1u};
-    if (estreito) {
-        unsigned char* bytes = bloco->Bytes();
-        for (std::size_t i = 0; i < texto.size(); ++i)
-            bytes[i] = static_cast<unsigned char>(texto[i]);
-    } else {
-        std::memcpy(bloco->Largos(), texto.data(), texto.size() * sizeof(char16_t));
+    Bloco* bloco = NovoBloco(n, false);
+    if (simd::EstreitarLatin1(texto.data(), n, bloco->Bytes()) != n) {
+        ::operator delete(bloco);
+        bloco = NovoBloco(n, true);
+        std::memcpy(bloco->Largos(), texto.data(), n * sizeof(char16_t));
     }
     bits_ = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(bloco));
 }
