@@ -113,6 +113,11 @@ struct OpcoesFilho {
     bool nivel1 = false;                      // looked up in the whole text, not in the parent
     bool textoTodo = false;                   // Grupo: the whole text is the group, nothing looked up
     TextoView seTem{};                        // Embutido: read only when this element has content
+    // Embutido, of fields only: its fields print among the parent's, as if the parent
+    // declared them in its place, and a holder (SobDemanda) of it is created only when
+    // what is read differs from its start values. How a group keeps the many fields
+    // that few documents fill apart from the few that most fill, without a name of its own.
+    bool emLinha = false;
     // Hooks, for what no row can say. `leitura` replaces the generic reading of the child;
     // `depois` runs after the child was looked up (and read, when present).
     Regra<M> leitura = nullptr;

@@ -32,7 +32,9 @@ void ColetarNomes(std::vector<TextoView>& nomes)
                 }
             } else if constexpr (requires { L::estrutura; }) {
                 using M = typename L::Membro;
-                nomes.push_back(linha.tag);
+                // A group read in line has no element of its own.
+                if (!linha.opcoes.emLinha)
+                    nomes.push_back(linha.tag);
                 if (!linha.opcoes.seTem.empty())
                     nomes.push_back(linha.opcoes.seTem);
                 if constexpr (L::estrutura == Lista) {

@@ -247,48 +247,59 @@ public:
 // Every field is searched in the whole ICMS group, whatever sub-group holds it; CSOSN is
 // read as an integer, so an absent one is "0" and gives csosnVazio. UFST, of the partition
 // sub-group alone, is held short.
-#define TALLORA_CAMPOS_TICMS(X)                                             \
-    X(orig, TpcnOrigemMercadoria, tcStr)                                     \
-    X(CST, TpcnCSTIcms, tcStr)                                               \
-    X(CSOSN, TpcnCSOSNIcms, tcInt)                                           \
-    X(modBC, TpcnDeterminacaoBaseIcms, tcStr)                                \
-    X(pRedBC, Currency, tcDe2)                                               \
-    X(vBC, Currency, tcDe2)                                                  \
-    X(pICMS, Currency, tcDe2)                                                \
-    X(vICMS, Currency, tcDe2)                                                \
-    X(modBCST, TpcnDeterminacaoBaseIcmsST, tcStr)                            \
-    X(pMVAST, Currency, tcDe2)                                               \
-    X(pRedBCST, Currency, tcDe2)                                             \
-    X(vBCST, Currency, tcDe2)                                                \
-    X(pICMSST, Currency, tcDe2)                                              \
-    X(vICMSST, Currency, tcDe2)                                              \
-    X(UFST, TextoCurto, tcStr)                                               \
-    X(pBCOp, Currency, tcDe2)                                                \
-    X(vBCSTRet, Currency, tcDe2)                                             \
-    X(vICMSSTRet, Currency, tcDe2)                                           \
-    X(motDesICMS, TpcnMotivoDesoneracaoICMS, tcStr)                          \
-    X(pCredSN, Currency, tcDe2)                                              \
-    X(vCredICMSSN, Currency, tcDe2)                                          \
-    X(vBCSTDest, Currency, tcDe2)                                            \
-    X(vICMSSTDest, Currency, tcDe2)                                          \
-    X(vICMSDeson, Currency, tcDe2)                                           \
-    X(vICMSOp, Currency, tcDe2)                                              \
-    X(pDif, Currency, tcDe4)                                                 \
-    X(vICMSDif, Currency, tcDe2)                                             \
-    X(vBCFCP, Currency, tcDe2)                                               \
-    X(pFCP, Currency, tcDe4)                                                 \
-    X(vFCP, Currency, tcDe2)                                                 \
-    X(vBCFCPST, Currency, tcDe2)                                             \
-    X(pFCPST, Currency, tcDe4)                                               \
-    X(vFCPST, Currency, tcDe2)                                               \
-    X(vBCFCPSTRet, Currency, tcDe2)                                          \
-    X(pFCPSTRet, Currency, tcDe4)                                            \
-    X(vFCPSTRet, Currency, tcDe2)                                            \
-    X(pST, Currency, tcDe4)                                                  \
-    X(pRedBCEfet, Currency, tcDe4)                                           \
-    X(vBCEfet, Currency, tcDe2)                                              \
-    X(pICMSEfet, Currency, tcDe4)                                            \
+//
+// Most items fill only the fields of the usual taxation (origin, situation, base, rate and
+// tax); the other fields (substitution, the poverty fund, relief, deferral, the effective
+// rate) are held apart, created only for an item that fills one of them, and print in
+// line with the first ones, in the same order.
+#define TALLORA_CAMPOS_TICMSDemais(X)               \
+    X(modBCST, TpcnDeterminacaoBaseIcmsST, tcStr)   \
+    X(pMVAST, Currency, tcDe2)                      \
+    X(pRedBCST, Currency, tcDe2)                    \
+    X(vBCST, Currency, tcDe2)                       \
+    X(pICMSST, Currency, tcDe2)                     \
+    X(vICMSST, Currency, tcDe2)                     \
+    X(UFST, TextoCurto, tcStr)                      \
+    X(pBCOp, Currency, tcDe2)                       \
+    X(vBCSTRet, Currency, tcDe2)                    \
+    X(vICMSSTRet, Currency, tcDe2)                  \
+    X(motDesICMS, TpcnMotivoDesoneracaoICMS, tcStr) \
+    X(pCredSN, Currency, tcDe2)                     \
+    X(vCredICMSSN, Currency, tcDe2)                 \
+    X(vBCSTDest, Currency, tcDe2)                   \
+    X(vICMSSTDest, Currency, tcDe2)                 \
+    X(vICMSDeson, Currency, tcDe2)                  \
+    X(vICMSOp, Currency, tcDe2)                     \
+    X(pDif, Currency, tcDe4)                        \
+    X(vICMSDif, Currency, tcDe2)                    \
+    X(vBCFCP, Currency, tcDe2)                      \
+    X(pFCP, Currency, tcDe4)                        \
+    X(vFCP, Currency, tcDe2)                        \
+    X(vBCFCPST, Currency, tcDe2)                    \
+    X(pFCPST, Currency, tcDe4)                      \
+    X(vFCPST, Currency, tcDe2)                      \
+    X(vBCFCPSTRet, Currency, tcDe2)                 \
+    X(pFCPSTRet, Currency, tcDe4)                   \
+    X(vFCPSTRet, Currency, tcDe2)                   \
+    X(pST, Currency, tcDe4)                         \
+    X(pRedBCEfet, Currency, tcDe4)                  \
+    X(vBCEfet, Currency, tcDe2)                     \
+    X(pICMSEfet, Currency, tcDe4)                   \
     X(vICMSEfet, Currency, tcDe2)
+class TICMSDemais : public TObjetoModelo {
+public:
+    TALLORA_GRUPO(TICMSDemais)
+};
+#define TALLORA_CAMPOS_TICMS(X)                                   \
+    X(orig, TpcnOrigemMercadoria, tcStr)                          \
+    X(CST, TpcnCSTIcms, tcStr)                                    \
+    X(CSOSN, TpcnCSOSNIcms, tcInt)                                \
+    X(modBC, TpcnDeterminacaoBaseIcms, tcStr)                     \
+    X(pRedBC, Currency, tcDe2)                                    \
+    X(vBC, Currency, tcDe2)                                       \
+    X(pICMS, Currency, tcDe2)                                     \
+    X(vICMS, Currency, tcDe2)                                     \
+    X(Demais, SobDemanda<TICMSDemais>, Embutido, .emLinha = true)
 class TICMS : public TObjetoModelo {
 public:
     TALLORA_GRUPO(TICMS)

@@ -20,6 +20,8 @@
 #include "util/Leitor.h"
 #include "util/TextoXml.h"
 
+#include <cstring>
+
 namespace tallora {
 
 class TNFe;
@@ -298,6 +300,52 @@ private:
     bool presente_ = true;
 };
 
+// Whether a field holds the same value as another, bit for bit where a number is
+// floating (a negative zero is not a zero: it prints otherwise).
+template <class M>
+bool MesmoValor(const M& a, const M& b)
+{
+    if constexpr (std::is_floating_point_v<M> || std::is_same_v<M, TData>)
+        return std::memcmp(&a, &b, sizeof(M)) == 0;
+    else
+        return a == b;
+}
+
+// Whether every field of a group of fields holds its start value: what a holder of the
+// group that was never created shows.
+template <class G>
+bool NoInicio(const G& grupo)
+{
+    static const G inicio{};
+    bool igual = true;
+    ParaCadaLinha<G>([&](const auto& linha) {
+        using L = std::decay_t<decltype(linha)>;
+        static_assert(requires { L::tipo; }, "a group read in line holds fields only");
+        igual = igual && MesmoValor(grupo.*(L::ponteiro), inicio.*(L::ponteiro));
+    });
+    return igual;
+}
+
+// An embedded child held on demand and read in line: read apart, and kept only when it
+// holds something other than its start values (or was there already). What was read
+// before a field fails the document is kept as well, as a child read in place keeps it.
+template <class G>
+void LerEmLinha(ContextoLeitura& ctx, SobDemanda<G>& filho, int nivel)
+{
+    G lido{};
+    auto guardar = [&] {
+        if (filho.Presente() || !NoInicio(lido))
+            *filho = std::move(lido);
+    };
+    try {
+        LerGrupo(ctx, lido, nivel);
+    } catch (...) {
+        guardar();
+        throw;
+    }
+    guardar();
+}
+
 // An embedded child: read from the parent's group text, in line with the fields.
 template <class L, class G>
 void LerEmbutido(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
@@ -312,8 +360,17 @@ void LerEmbutido(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
     }
     static const TNomeTag seTem = TagDoModelo(op.seTem);
     const bool presente = op.seTem.empty() || !ctx.leitor.Conteudo(seTem).empty();
-    if (presente)
-        LerTolerante(ctx, op.tolerante, [&] { LerGrupo(ctx, GrupoParaEscrever(filho), nivel); });
+    if (presente) {
+        LerTolerante(ctx, op.tolerante, [&] {
+            if constexpr (!std::is_same_v<typename L::Membro, typename L::Grupo>) {
+                if (op.emLinha) {
+                    LerEmLinha(ctx, filho, nivel);
+                    return;
+                }
+            }
+            LerGrupo(ctx, GrupoParaEscrever(filho), nivel);
+        });
+    }
     if (op.depois != nullptr)
         op.depois(ctx, filho, presente);
 }

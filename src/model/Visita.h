@@ -97,6 +97,12 @@ void VisitarCampos(const G& grupo, VisitanteModelo& v)
                 if constexpr (TemLinhas<Item>() || TemLinhas<M>())
                     visita::Colecao(linha.nome, filho, v);
             } else if constexpr (TemLinhas<typename L::Grupo>()) {
+                if constexpr (L::estrutura == Embutido) {
+                    if (linha.opcoes.emLinha) {
+                        VisitarCampos(GrupoParaLer(filho), v);
+                        return;
+                    }
+                }
                 visita::Objeto(linha.nome, GrupoParaLer(filho), v);
             }
         } else if constexpr (requires { L::tipo; }) {

@@ -43,9 +43,34 @@ TEST(LerICMS, RegularSubGroupWithEveryOtherCodeAtItsFirstMember)
     EXPECT_EQ(i.ICMS->vBC, C(1000000));
     EXPECT_EQ(i.ICMS->pICMS, C(180000));
     EXPECT_EQ(i.ICMS->vICMS, C(180000));
-    EXPECT_EQ(i.ICMS->pFCP, C(25000));
-    EXPECT_EQ(i.ICMS->modBCST, dbisPrecoTabelado);
-    EXPECT_EQ(i.ICMS->motDesICMS, mdiTaxi);
+    // The other fields are held apart, created by the one the item fills.
+    ASSERT_TRUE(i.ICMS->Demais.Presente());
+    EXPECT_EQ(i.ICMS->Demais->pFCP, C(25000));
+    EXPECT_EQ(i.ICMS->Demais->modBCST, dbisPrecoTabelado);
+    EXPECT_EQ(i.ICMS->Demais->motDesICMS, mdiTaxi);
+}
+
+TEST(LerICMS, TheOtherFieldsAreCreatedOnlyByAnItemThatFillsOne)
+{
+    struct Caso {
+        Texto icms;
+        bool demais;
+    } casos[] = {
+        {u"<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>10.00</vBC><pICMS>18</pICMS>"
+         u"<vICMS>1.80</vICMS></ICMS00>", false},
+        {u"<ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102>", false},
+        // Empty, or a zero that reads as the start value: nothing to hold.
+        {u"<ICMS60><CST>60</CST><vBCSTRet></vBCSTRet><vICMSSTRet>0.00</vICMSSTRet></ICMS60>", false},
+        {u"<ICMS60><CST>60</CST><vBCSTRet>1.00</vBCSTRet></ICMS60>", true},
+        {u"<ICMS10><CST>10</CST><UFST>PR</UFST></ICMS10>", true},
+        {u"<ICMS40><CST>40</CST><motDesICMS>9</motDesICMS></ICMS40>", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(ParaUtf8(c.icms));
+        TNFe nfe;
+        const TICMS& icms = LerItem(nfe, u"<ICMS>" + c.icms + u"</ICMS>").Imposto.ICMS;
+        EXPECT_EQ(icms.Demais.Presente(), c.demais);
+    }
 }
 
 TEST(LerICMS, EveryFieldWhateverTheSubGroup)
@@ -64,20 +89,21 @@ TEST(LerICMS, EveryFieldWhateverTheSubGroup)
                      u"<pRedBCEfet>30</pRedBCEfet><vBCEfet>31</vBCEfet><pICMSEfet>32</pICMSEfet>"
                      u"<vICMSEfet>33</vICMSEfet></ICMS90></ICMS>")
             .Imposto.ICMS;
+    const TICMSDemais& d = icms.Demais;
     EXPECT_EQ(icms.orig, oeNacionalConteudoImportacaoSuperior70);
     EXPECT_EQ(icms.CST, cst90);
     EXPECT_EQ(icms.modBC, dbiPauta);
-    EXPECT_EQ(icms.modBCST, dbisPauta);
-    EXPECT_EQ(icms.motDesICMS, mdiOutros);
-    EXPECT_EQ(icms.UFST, u"PR");
-    EXPECT_EQ(icms.pDif, C(41234));
-    const Currency valores[] = {icms.pRedBC,      icms.vBC,       icms.pICMS,      icms.vICMSOp,    icms.vICMSDif,
-                                icms.vICMS,       icms.vBCFCP,    icms.pFCP,       icms.vFCP,       icms.pMVAST,
-                                icms.pRedBCST,    icms.vBCST,     icms.pICMSST,    icms.vICMSST,    icms.vBCFCPST,
-                                icms.pFCPST,      icms.vFCPST,    icms.pBCOp,      icms.vBCSTRet,   icms.vICMSSTRet,
-                                icms.vICMSDeson,  icms.vBCFCPSTRet, icms.pFCPSTRet, icms.vFCPSTRet, icms.pST,
-                                icms.pCredSN,     icms.vCredICMSSN, icms.vBCSTDest, icms.vICMSSTDest, icms.pRedBCEfet,
-                                icms.vBCEfet,     icms.pICMSEfet, icms.vICMSEfet};
+    EXPECT_EQ(d.modBCST, dbisPauta);
+    EXPECT_EQ(d.motDesICMS, mdiOutros);
+    EXPECT_EQ(d.UFST, u"PR");
+    EXPECT_EQ(d.pDif, C(41234));
+    const Currency valores[] = {icms.pRedBC,   icms.vBC,      icms.pICMS,       d.vICMSOp,     d.vICMSDif,
+                                icms.vICMS,    d.vBCFCP,      d.pFCP,           d.vFCP,        d.pMVAST,
+                                d.pRedBCST,    d.vBCST,       d.pICMSST,        d.vICMSST,     d.vBCFCPST,
+                                d.pFCPST,      d.vFCPST,      d.pBCOp,          d.vBCSTRet,    d.vICMSSTRet,
+                                d.vICMSDeson,  d.vBCFCPSTRet, d.pFCPSTRet,      d.vFCPSTRet,   d.pST,
+                                d.pCredSN,     d.vCredICMSSN, d.vBCSTDest,      d.vICMSSTDest, d.pRedBCEfet,
+                                d.vBCEfet,     d.pICMSEfet,   d.vICMSEfet};
     const int esperados[] = {10, 1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
                              18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33};
     for (std::size_t k = 0; k < std::size(esperados); ++k)
@@ -129,7 +155,7 @@ TEST(LerICMS, ReliefReasonTable)
     for (const Caso& c : casos) {
         TNFe nfe;
         EXPECT_EQ(LerItem(nfe, u"<ICMS><ICMS40><motDesICMS>" + c.codigo + u"</motDesICMS></ICMS40></ICMS>")
-                      .Imposto.ICMS->motDesICMS,
+                      .Imposto.ICMS->Demais->motDesICMS,
                   c.membro)
             << ParaUtf8(c.codigo);
     }
