@@ -58,6 +58,7 @@ TDicionarioTags::TDicionarioTags(const std::vector<TextoView>& nomes)
     dobrados_.emplace_back();
     variantes_.emplace_back();
     exatos_.emplace_back();
+    dobradoDe_.push_back(kTagDesconhecida);
     std::size_t tamanho = 16;
     while (tamanho < nomes.size() * 4)
         tamanho *= 2;
@@ -85,6 +86,7 @@ TDicionarioTags::TDicionarioTags(const std::vector<TextoView>& nomes)
         }
         variantes_[dobrado].push_back(TagId(exatos_.size()));
         exatos_.emplace_back(nome);
+        dobradoDe_.push_back(dobrado);
     }
     // The slots point at the dictionary's own copy of each first spelling.
     for (Vaga& vaga : tabela_)
@@ -184,17 +186,17 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
     // Plain references: a lambda may not capture structured bindings in every compiler.
     // The tags in text order are kept: the groups' tables are built from them.
     auto& lidas = porPosicao_;
-    auto& chaves = chaves_;
+    auto& outras = outrasGrafias_;
     auto& livre = rascunho.livre;
     auto& abertos = rascunho.abertos;
     dicionario_ = &dicionario;
+    dobradoDe_ = dicionario.DobradosPorExato();
     lidas.clear();
-    chaves.clear();
+    outras.clear();
     abertos.clear();
     // Documents hold about a tag for every eleven characters: room for one every ten
     // spares a new index the copies of growing by doubling.
     lidas.reserve(texto.size() / 10);
-    chaves.reserve(texto.size() / 10);
     // The names of the last text are not this one's to compare against.
     rascunho.recentes.fill(Rascunho::Recente{});
     if (rascunho.serie != dicionario.Serie()) {
@@ -251,29 +253,28 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
         }
         if (dobrado == kTagDesconhecida)
             return;
-        const char16_t depois = fim < n ? base[fim] : u'\0';
-        lidas.push_back(OcorrenciaTag{std::uint32_t(p), exato, depois});
-        chaves.push_back(std::uint16_t(ChaveDaTag(dobrado, fechamento)));
+        if (exato == kTagDesconhecida)
+            outras.push_back(OutraGrafia{std::uint32_t(lidas.size()), dobrado});
+        const std::uint8_t depois = fim < n ? std::uint8_t(base[fim]) : 0;
+        lidas.push_back(OcorrenciaTag{std::uint32_t(p), exato, depois, fechamento});
     };
     simd::ParaCadaCaractere(texto.data(), texto.size(), u'<', tag);
     // A large text's lists grew by doubling: they are cut to their size, so that the
     // index of a document of many items costs what its tags hold while it is read.
     constexpr std::size_t kGrande = std::size_t(1) << 16;
-    if (lidas.capacity() > kGrande && lidas.capacity() > lidas.size() + lidas.size() / 4) {
+    if (lidas.capacity() > kGrande && lidas.capacity() > lidas.size() + lidas.size() / 4)
         lidas.shrink_to_fit();
-        chaves.shrink_to_fit();
-    }
 
     // Grouped by name and kind by counting, each group keeping text order.
     inicio_.assign(dicionario.QuantosDobrados() * 2 + 1, 0);
-    for (std::uint16_t k : chaves)
-        ++inicio_[std::size_t(k) + 1];
+    for (std::size_t i = 0; i < lidas.size(); ++i)
+        ++inicio_[ChaveDe(i) + 1];
     for (std::size_t k = 1; k < inicio_.size(); ++k)
         inicio_[k] += inicio_[k - 1];
     grupos_.resize(lidas.size());
     livre.assign(inicio_.begin(), inicio_.end() - 1);
     for (std::size_t i = 0; i < lidas.size(); ++i)
-        grupos_[livre[chaves[i]]++] = std::uint32_t(i);
+        grupos_[livre[ChaveDe(i)]++] = std::uint32_t(i);
     if (grupos_.capacity() > kGrande && grupos_.capacity() > grupos_.size() + grupos_.size() / 4)
         grupos_.shrink_to_fit();
 
@@ -294,7 +295,14 @@ void TIndiceTags::Liberar()
     std::vector<std::uint32_t>().swap(inicio_);
     std::vector<std::uint32_t>().swap(grupos_);
     std::vector<OcorrenciaTag>().swap(porPosicao_);
-    std::vector<std::uint16_t>().swap(chaves_);
+    std::vector<OutraGrafia>().swap(outrasGrafias_);
+}
+
+TagId TIndiceTags::DobradoDeOutraGrafia(std::size_t i) const
+{
+    const auto o = std::lower_bound(outrasGrafias_.begin(), outrasGrafias_.end(), i,
+                                    [](const OutraGrafia& a, std::size_t b) { return a.indice < b; });
+    return o != outrasGrafias_.end() && o->indice == i ? o->dobrado : kTagDesconhecida;
 }
 
 namespace {
@@ -356,7 +364,7 @@ ListaDeTags TIndiceTags::Parte(ListaDeTags lista, V valor, V OcorrenciaTag::*cam
     return lista.subspan(a, b - a);
 }
 
-template ListaDeTags TIndiceTags::Parte(ListaDeTags, char16_t, char16_t OcorrenciaTag::*);
+template ListaDeTags TIndiceTags::Parte(ListaDeTags, std::uint8_t, std::uint8_t OcorrenciaTag::*);
 template ListaDeTags TIndiceTags::Parte(ListaDeTags, TagId, TagId OcorrenciaTag::*);
 
 } // namespace tallora

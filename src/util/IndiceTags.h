@@ -79,6 +79,8 @@ public:
     // Tells this dictionary from every other one made in the run, even one made later at
     // the same address: what the ids of a name remembered elsewhere belong to.
     std::uint64_t Serie() const { return serie_; }
+    // The folded id of each exact id (kTagDesconhecida for it).
+    const TagId* DobradosPorExato() const { return dobradoDe_.data(); }
 
 private:
     struct Vaga {
@@ -91,20 +93,25 @@ private:
     std::vector<Texto> dobrados_;               // upper case, by folded id
     std::vector<std::vector<TagId>> variantes_; // exact ids of each folded id
     std::vector<Texto> exatos_;                 // by exact id
+    std::vector<TagId> dobradoDe_;              // the folded id, by exact id
     std::vector<Vaga> tabela_;                  // open addressing on the folded name
     std::uint32_t mascara_ = 0;
     std::uint64_t serie_ = 0;
 };
 
-// One tag of the text.
+// One tag of the text, in eight bytes: a large text holds millions.
 struct OcorrenciaTag {
     // The order of the lists: by `depois`, then `exato`, then position.
     std::uint32_t Grupo() const { return std::uint32_t(depois) << 16 | exato; }
 
     std::uint32_t posicao; // of its '<', from 0
     TagId exato;           // the name as written
-    char16_t depois;       // the character after the name; 0 at the end of the text
+    // The character after the name; 0 at the end of the text. It is no name character
+    // (a blank, '<', '>', '/' or ':'), so a byte holds it.
+    std::uint8_t depois;
+    bool fechamento; // "</"
 };
+static_assert(sizeof(OcorrenciaTag) == 8);
 
 // The tags of one name and kind (a part of the index's list of them): indices into the
 // tags in text order, so that the index holds each tag once.
@@ -138,11 +145,16 @@ public:
     void Liberar();
     const TDicionarioTags* Dicionario() const { return dicionario_; }
 
-    // The tags of known names in text order, and the key of each (folded id * 2, plus 1
-    // for a closing tag): what a group's table of first occurrences is built from in one
-    // pass (TLeitor::Conteudo).
+    // The tags of known names in text order: what a group's table of first occurrences is
+    // built from in one pass (TLeitor::Conteudo).
     std::span<const OcorrenciaTag> PorPosicao() const { return porPosicao_; }
-    std::span<const std::uint16_t> ChavesPorPosicao() const { return chaves_; }
+    // The key (ChaveDaTag) of the i-th of them: from the dictionary for a spelling it
+    // knows, else from the few tags kept aside with their folded id.
+    std::uint32_t ChaveDe(std::size_t i) const
+    {
+        const OcorrenciaTag& o = porPosicao_[i];
+        return ChaveDaTag(o.exato != kTagDesconhecida ? dobradoDe_[o.exato] : DobradoDeOutraGrafia(i), o.fechamento);
+    }
     // The index in that list of the first tag at or after `posicao`, searched outwards
     // from `dica` (the answer for a nearby position): groups are read one after the
     // other and one inside the other, so the answer is seldom far from the last one.
@@ -163,7 +175,9 @@ public:
         // Most lists are followed by one character throughout.
         if (lista.empty() || (lista.front().depois == depois && lista.back().depois == depois))
             return lista;
-        return Parte(lista, depois, &OcorrenciaTag::depois);
+        if (depois > 0xFF)
+            return lista.subspan(0, 0);
+        return Parte(lista, std::uint8_t(depois), &OcorrenciaTag::depois);
     }
     // The part of that part written as `exato`.
     static ListaDeTags Escritas(ListaDeTags seguidas, TagId exato)
@@ -176,13 +190,22 @@ public:
 private:
     template <class V>
     static ListaDeTags Parte(ListaDeTags lista, V valor, V OcorrenciaTag::*campo);
+    // The folded id of the i-th tag, a spelling the dictionary does not know.
+    TagId DobradoDeOutraGrafia(std::size_t i) const;
 
     const TDicionarioTags* dicionario_ = nullptr;
+    const TagId* dobradoDe_ = nullptr; // the dictionary's folded id by exact id
     std::vector<std::uint32_t> inicio_;
     // The indices of the tags grouped by key, then as the lists are ordered.
     std::vector<std::uint32_t> grupos_;
     std::vector<OcorrenciaTag> porPosicao_;
-    std::vector<std::uint16_t> chaves_;
+    // The tags of a known name in a spelling the dictionary does not know (say "<VBC>"),
+    // by their index in text order: rare, so kept aside rather than a key for every tag.
+    struct OutraGrafia {
+        std::uint32_t indice;
+        TagId dobrado;
+    };
+    std::vector<OutraGrafia> outrasGrafias_;
 };
 
 } // namespace tallora

@@ -292,7 +292,6 @@ void TLeitor::ConstruirTabela(TextoIndexado& texto, std::size_t inicio, std::siz
         t.geracao = 1;
     }
     const auto tags = indice.PorPosicao();
-    const auto chavesDasTags = indice.ChavesPorPosicao();
     t.tags = tags.data();
     t.base = indice.PrimeiraPorPosicao(inicio, t.base);
     const std::size_t ate = indice.PrimeiraPorPosicao(fim, t.base);
@@ -303,7 +302,7 @@ void TLeitor::ConstruirTabela(TextoIndexado& texto, std::size_t inicio, std::siz
     std::uint32_t* primeira = t.primeira.data();
     std::uint32_t* proxima = t.proxima.data();
     for (std::size_t i = ate; i-- > t.base;) {
-        const std::uint32_t chave = chavesDasTags[i];
+        const std::uint32_t chave = indice.ChaveDe(i);
         proxima[i - t.base] = marca[chave] == geracao ? primeira[chave] : TabelaDeTags::kNenhuma;
         marca[chave] = geracao;
         primeira[chave] = std::uint32_t(i);
