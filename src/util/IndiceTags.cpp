@@ -259,10 +259,12 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
         lidas.push_back(OcorrenciaTag{std::uint32_t(p), exato, depois, fechamento});
     };
     simd::ParaCadaCaractere(texto.data(), texto.size(), u'<', tag);
-    // A large text's lists grew by doubling: they are cut to their size, so that the
-    // index of a document of many items costs what its tags hold while it is read.
+    // A large text's list of tags has room to spare (reserved at a guess, or grown by
+    // doubling): it is cut to its size when more than a sixteenth would be left empty, so
+    // that the index of a document of many items costs what its tags hold while it is
+    // read. The copy comes before the model is read, under the reading's peak.
     constexpr std::size_t kGrande = std::size_t(1) << 16;
-    if (lidas.capacity() > kGrande && lidas.capacity() > lidas.size() + lidas.size() / 4)
+    if (lidas.capacity() > kGrande && lidas.capacity() > lidas.size() + lidas.size() / 16)
         lidas.shrink_to_fit();
 
     // Grouped by name and kind by counting, each group keeping text order.
