@@ -19,7 +19,33 @@ struct Bloco {
 };
 static_assert(alignof(Bloco) <= alignof(std::max_align_t));
 
-constexpr std::size_t kEmLugar = 7;
+// The forms of a text kept in place, in the 56 bits above the lowest byte: each character
+// in a fixed width, as many as fit. The codes and numbers of an item (barcodes of up to
+// fourteen digits, the NCM, "SEM GTIN") fit in one of them, so most items keep only their
+// description on the heap.
+struct FormaEmLugar {
+    unsigned largura;   // bits a character
+    std::size_t maximo; // characters that fit
+};
+enum : unsigned { kBytes, kAscii, kDigitos };
+constexpr FormaEmLugar kFormas[] = {{8, 7}, {7, 8}, {4, 14}};
+constexpr std::size_t kMaisEmLugar = 14;
+
+// The narrowest form that holds the whole text, or none.
+bool FormaPara(TextoView texto, unsigned& forma)
+{
+    const std::size_t n = texto.size();
+    if (n > kMaisEmLugar)
+        return false;
+    bool digitos = true, ascii = true, bytes = true;
+    for (const char16_t c : texto) {
+        digitos = digitos && c >= u'0' && c <= u'9';
+        ascii = ascii && c < 0x80;
+        bytes = bytes && c < 0x100;
+    }
+    forma = digitos ? kDigitos : ascii ? kAscii : kBytes;
+    return (digitos || ascii || bytes) && n <= kFormas[forma].maximo;
+}
 
 Bloco* BlocoDe(std::uint64_t bits) { return reinterpret_cast<Bloco*>(static_cast<std::uintptr_t>(bits)); }
 
@@ -38,15 +64,16 @@ void TextoCurto::Guardar(TextoView texto)
     const std::size_t n = texto.size();
     if (n == 0)
         return;
-    // One byte a character as far as the characters go: in place, else on the heap.
-    unsigned char emLugar[kEmLugar];
-    if (n <= kEmLugar && simd::EstreitarLatin1(texto.data(), n, emLugar) == n) {
-        std::uint64_t bits = 1 | std::uint64_t(n) << 1;
+    unsigned forma;
+    if (FormaPara(texto, forma)) {
+        const unsigned largura = kFormas[forma].largura;
+        std::uint64_t bits = 1 | std::uint64_t(forma) << 1 | std::uint64_t(n) << 3;
         for (std::size_t i = 0; i < n; ++i)
-            bits |= std::uint64_t(emLugar[i]) << (8 * (i + 1));
+            bits |= std::uint64_t(forma == kDigitos ? texto[i] - u'0' : texto[i]) << (8 + largura * i);
         bits_ = bits;
         return;
     }
+    // On the heap, one byte a character as far as the characters go.
     Bloco* bloco = NovoBloco(n, false);
     if (simd::EstreitarLatin1(texto.data(), n, bloco->Bytes()) != n) {
         ::operator delete(bloco);
@@ -68,7 +95,7 @@ std::size_t TextoCurto::size() const
     if (bits_ == 0)
         return 0;
     if (bits_ & 1)
-        return (bits_ >> 1) & 7;
+        return (bits_ >> 3) & 31;
     return BlocoDe(bits_)->tamanho;
 }
 
@@ -78,10 +105,14 @@ Texto TextoCurto::Ver() const
     if (bits_ == 0)
         return texto;
     if (bits_ & 1) {
-        const std::size_t n = (bits_ >> 1) & 7;
-        texto.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            texto[i] = char16_t((bits_ >> (8 * (i + 1))) & 0xFF);
+        const unsigned forma = (bits_ >> 1) & 3;
+        const unsigned largura = kFormas[forma].largura;
+        const std::uint64_t mascara = (std::uint64_t(1) << largura) - 1;
+        texto.resize((bits_ >> 3) & 31);
+        for (std::size_t i = 0; i < texto.size(); ++i) {
+            const auto c = char16_t((bits_ >> (8 + largura * i)) & mascara);
+            texto[i] = forma == kDigitos ? char16_t(u'0' + c) : c;
+        }
         return texto;
     }
     Bloco* bloco = BlocoDe(bits_);
