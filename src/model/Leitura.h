@@ -316,7 +316,7 @@ bool MesmoValor(const M& a, const M& b)
 template <class G>
 bool NoInicio(const G& grupo)
 {
-    static const G inicio{};
+    const G& inicio = SobDemanda<G>::Padrao();
     bool igual = true;
     ParaCadaLinha<G>([&](const auto& linha) {
         using L = std::decay_t<decltype(linha)>;

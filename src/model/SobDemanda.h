@@ -49,12 +49,14 @@ public:
         return *a == b;
     }
 
-private:
+    // The value an absent member shows: the group at its start.
     static const G& Padrao()
     {
         static const G padrao{};
         return padrao;
     }
+
+private:
     std::unique_ptr<G> membro_;
 };
 
