@@ -197,6 +197,9 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
     // Documents hold about a tag for every eleven characters: room for one every ten
     // spares a new index the copies of growing by doubling.
     lidas.reserve(texto.size() / 10);
+    // The tags of each key are counted as they are found, for the grouping below.
+    auto& contagem = inicio_;
+    contagem.assign(dicionario.QuantosDobrados() * 2 + 1, 0);
     // The names of the last text are not this one's to compare against.
     rascunho.recentes.fill(Rascunho::Recente{});
     if (rascunho.serie != dicionario.Serie()) {
@@ -255,6 +258,7 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
             return;
         if (exato == kTagDesconhecida)
             outras.push_back(OutraGrafia{std::uint32_t(lidas.size()), dobrado});
+        ++contagem[ChaveDaTag(dobrado, fechamento) + 1];
         const std::uint8_t depois = fim < n ? std::uint8_t(base[fim]) : 0;
         lidas.push_back(OcorrenciaTag{std::uint32_t(p), exato, depois, fechamento});
     };
@@ -268,9 +272,6 @@ void TIndiceTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
         lidas.shrink_to_fit();
 
     // Grouped by name and kind by counting, each group keeping text order.
-    inicio_.assign(dicionario.QuantosDobrados() * 2 + 1, 0);
-    for (std::size_t i = 0; i < lidas.size(); ++i)
-        ++inicio_[ChaveDe(i) + 1];
     for (std::size_t k = 1; k < inicio_.size(); ++k)
         inicio_[k] += inicio_[k - 1];
     grupos_.resize(lidas.size());
