@@ -372,9 +372,11 @@ std::size_t TLeitor::PrimeiraNoGrupoSemTabela(const TNomeTag& N, bool fechamento
         return Primeira(FGrupo, inicioG, fimG, Busca{N, fechamento, u'>', true});
     ConstruirTabela(*texto, inicioG, fimG);
     FGrupoNaTabela = true;
-    // The group's own table finds the tag at its first step.
-    Seguir(chave, inicioG, u'>', kTagDesconhecida, p);
-    return DentroDoGrupo(p, N, fechamento);
+    // The group's own table finds the tag in a few steps, unless more than a few tags of
+    // the name stand before it in other forms ("</T:x>"): a search finds it then.
+    if (Seguir(chave, inicioG, u'>', kTagDesconhecida, p))
+        return DentroDoGrupo(p, N, fechamento);
+    return Primeira(FGrupo, inicioG, fimG, Busca{N, fechamento, u'>', true});
 }
 
 TextoView TLeitor::Conteudo(const TNomeTag& TAG, const TNomeTag& TAGparada) const

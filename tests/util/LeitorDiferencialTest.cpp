@@ -355,6 +355,30 @@ TEST(TagIndex, SearchesAGroupOutsideTheOneWhoseTableWasBuilt)
     EXPECT_EQ(leitor.Conteudo(b), u"2");
 }
 
+// A group's table is built by the search that has made the group worth one (the
+// closing tag's, say); more than a few closing tags of the name in another form
+// ("</a:x>") before the one wanted must not hide it then. Groups of every size around
+// that moment, against the plain scans.
+TEST(TagIndex, FindsATagBehindManyOfItsNameInAnotherFormWhenTheTableIsBuilt)
+{
+    const TDicionarioTags dicionario({u"g", u"a", u"x"});
+    for (std::size_t recheio = 0; recheio < 600; recheio += 7) {
+        SCOPED_TRACE(recheio);
+        Texto texto = u"<g><x>" + Texto(recheio, u'y') + u"</x>";
+        for (int i = 0; i < 6; ++i)
+            texto += u"</a:x>";
+        texto += u"<a>v</a></g>";
+        for (const TDicionarioTags* motor : {&dicionario, &TDicionarioTags::Vazio()}) {
+            TLeitor leitor;
+            leitor.Dicionario(*motor);
+            leitor.Arquivo(Texto(texto));
+            ASSERT_FALSE(leitor.rExtrai(1, motor->Nome(u"g")).empty());
+            for (int vez = 0; vez < 3; ++vez)
+                EXPECT_EQ(leitor.Conteudo(motor->Nome(u"a")), u"v");
+        }
+    }
+}
+
 // The index keeps a name's key in 16 bits: a dictionary of more names than that leaves
 // the rest out, and their tags are found by plain scans, beside the indexed ones.
 TEST(TagIndex, FindsNamesPastTheRoomOfTheKeysByPlainScans)
