@@ -1,7 +1,7 @@
 #pragma once
 // The names the model's reader looks up, for the tag index of each document's text: every
 // element a declaration row names, and the few that the reader's hooks name themselves.
-#include "util/IndiceTags.h"
+#include "util/DicionarioTags.h"
 
 #include <cstdint>
 

@@ -17,6 +17,7 @@ void LerRaiz(TLeitor& leitor, G& raiz)
     leitor.Grupo(leitor.Arquivo());
     ContextoLeitura ctx{leitor, nullptr, 4.0};
     LerGrupo(ctx, raiz, 0);
+    leitor.SoltarTabelas();
 }
 
 } // namespace

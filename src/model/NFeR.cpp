@@ -35,6 +35,11 @@ bool TNFeR::LerXml()
     // The quote the items' nItem attributes are written with.
     const char16_t aspas = Contem(FLeitor.Arquivo(), u"versao=\"") ? u'"' : u'\'';
     ContextoLeitura ctx{FLeitor, &FNFe, FNFe.infNFe.Versao(), aspas};
+    // The tables of the groups' tags serve this reading only: the document keeps its reader.
+    struct SoltarTabelas {
+        TLeitor& leitor;
+        ~SoltarTabelas() { leitor.SoltarTabelas(); }
+    } soltar{FLeitor};
     LerGrupo(ctx, FNFe, 0);
     return true;
 }

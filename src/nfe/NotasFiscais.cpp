@@ -237,7 +237,7 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
     FXMLAssinado.clear();
     const TLeitor::TArquivoGuardado lido = leitor.GuardarArquivo();
     auto guardarOriginal = [&] {
-        leitor.SoltarIndice(lido);
+        leitor.SoltarEstrutura(lido);
 #ifdef __GLIBC__
         // The index lay among the model's groups, where the heap keeps freed pages; they
         // go back to the system before the original takes its own.

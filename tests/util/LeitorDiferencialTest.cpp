@@ -1,5 +1,5 @@
-// The tag reader answers its searches from an index of the text's tags; the plain scans
-// it replaced (LeitorReferencia.h) are the behaviour it must keep. Both run the same
+// The tag reader answers the searches of a regular text from the structure of its tags;
+// the plain scans (LeitorReferencia.h) are the behaviour it must keep. Both run the same
 // random operations on the same random documents, and every answer, the current group
 // and the text must agree after each step.
 #include "LeitorReferencia.h"
@@ -37,6 +37,14 @@ const std::vector<Texto> kTextos = {u"1",  u" ",  u"\r\n", u"abc", u"é",  u"ā"
                                     u"<!-- <a>c</a> -->", u"<!--", u"-->", u"<![CDATA[<det>&amp;]]>",
                                     u"<![CDATA[", u"]]>", u"<?pi <x>?>", u"<?", u"?>",
                                     u"<!DOCTYPE a [<!ENTITY e \"<a>\"> <!-- ] -->]>", u"<!DOCTYPE", u"<!"};
+
+// The names a regular document is written with: the dictionary's, as it spells them,
+// and names it does not know.
+const std::vector<Texto> kNomesRegulares = {u"a", u"ab", u"det", u"natOp", u"ide", u"x", u"Ide", u"da"};
+const std::vector<Texto> kNomesDesconhecidos = {u"zz", u"q1", u"ab-c", u"dā", u"nat"};
+const std::vector<Texto> kTextosRegulares = {u"1", u"abc", u"é", u"ā", u"&amp;", u"42", u"\"", u"'", u"=",
+                                             u"2019-05-10", u"&#x41;", u"x:", u"<!-- <a>c</a> -->",
+                                             u"<![CDATA[<det>&amp;]]>", u"<?pi <x>?>"};
 
 class Gerador {
 public:
@@ -85,6 +93,41 @@ public:
         return r;
     }
 
+    // A document whose tags of the dictionary's names nest as markup does, so that the
+    // reader searches it through the structure of its tags: elements of the names
+    // written as the dictionary spells them (one never within its namesake), of names it
+    // does not know, "<x/>", texts without markup.
+    Texto DocumentoRegular(std::vector<Texto>& abertos)
+    {
+        Texto r;
+        const int partes = Entre(0, abertos.empty() ? 12 : 4);
+        for (int i = 0; i < partes; ++i) {
+            const int escolha = Entre(0, 9);
+            if (escolha < 5 && abertos.size() < 5) {
+                const Texto nome = Entre(0, 4) == 0 ? Um(kNomesDesconhecidos) : Um(kNomesRegulares);
+                if (std::any_of(abertos.begin(), abertos.end(),
+                                [&](const Texto& n) { return MaiusculasAscii(n) == MaiusculasAscii(nome); }))
+                    continue;
+                r += u"<" + nome;
+                if (Entre(0, 2) == 0)
+                    r += u" " + Um(kAtributos);
+                r += u">";
+                abertos.push_back(nome);
+                r += DocumentoRegular(abertos);
+                abertos.pop_back();
+                r += u"</" + nome + u">";
+            } else if (escolha == 5) {
+                r += u"<" + Um(kNomesRegulares) + u"/>";
+            } else {
+                const Texto& t = Um(kTextosRegulares);
+                r += t;
+            }
+            if (Entre(0, 3) == 0)
+                r += Entre(0, 1) ? u" " : u"\r\n";
+        }
+        return r;
+    }
+
     // A looked-up tag: a name, now and then with attribute text, blanks or odd characters.
     Texto Tag() { return Tag(Um(kNomes)); }
     Texto Tag(const Texto& nome)
@@ -127,19 +170,26 @@ Texto AtributoLido(const TLeitor& leitor, TextoView atributo, TextoView tag)
     }
 }
 
-// Runs the random operations of 500 documents on the reader given `dicionario` and on
-// the plain scans; counts the steps compared.
-void CompararComAsVarredurasSimples(const TDicionarioTags& dicionario, const char* motor, int& comparacoes)
+// Runs the random operations of 500 documents (any, or regular ones) on the reader given
+// `dicionario` and on the plain scans; counts the steps compared and the documents whose
+// tags the reader's structure describes.
+void CompararComAsVarredurasSimples(const TDicionarioTags& dicionario, const char* motor, bool regulares,
+                                    int& comparacoes, int& estruturados)
 {
     for (unsigned semente = 1; semente <= 500; ++semente) {
         Gerador g(semente);
+        std::vector<Texto> abertos;
+        auto umDocumento = [&] { return regulares ? g.DocumentoRegular(abertos) : g.Documento(); };
         TLeitor leitor;
         leitor.Dicionario(dicionario);
         referencia::TLeitorReferencia ref;
         // A document's text, with only its own markup left as markup.
-        const Texto documento = g.Documento();
+        const Texto documento = umDocumento();
         Texto isolado = documento;
         IsolarMarcacao(isolado);
+        TEstruturaTags estrutura;
+        estrutura.Construir(isolado, dicionario);
+        estruturados += estrutura.Regular() ? 1 : 0;
         leitor.Arquivo(isolado);
         ref.ArquivoDoDocumento(documento);
         leitor.Grupo(leitor.Arquivo());
@@ -190,17 +240,24 @@ void CompararComAsVarredurasSimples(const TDicionarioTags& dicionario, const cha
                 leitor.Arquivo(IdaEVoltaAnsi(leitor.Arquivo()));
                 ref.Arquivo(IdaEVoltaAnsi(ref.Arquivo()));
             } else if (operacao == 17) {
-                const Texto outro = g.Documento();
+                const Texto outro = umDocumento();
                 passos << "Arquivo(" << ParaUtf8(outro) << ")\n";
                 Texto isolado = outro;
                 IsolarMarcacao(isolado);
                 leitor.Arquivo(isolado);
                 ref.ArquivoDoDocumento(outro);
             } else if (operacao == 20 || (operacao == 21 && !temGuardado)) {
-                // A piece of the whole text, cut anywhere, made the whole text.
+                // A piece of the whole text, cut anywhere, or the group last extracted
+                // (an element, as an item is), made the whole text.
                 const std::size_t n = ref.Arquivo().size();
-                const std::size_t inicio = std::size_t(g.Entre(0, int(n)));
-                const std::size_t tamanho = std::size_t(g.Entre(0, int(n - inicio)));
+                std::size_t inicio = std::size_t(g.Entre(0, int(n)));
+                std::size_t tamanho = std::size_t(g.Entre(0, int(n - inicio)));
+                const TextoView todo = leitor.Arquivo(), grupo = leitor.Grupo();
+                if (regulares && !grupo.empty() && grupo.data() >= todo.data() &&
+                    grupo.data() + grupo.size() <= todo.data() + todo.size() && g.Entre(0, 1) == 0) {
+                    inicio = std::size_t(grupo.data() - todo.data());
+                    tamanho = grupo.size();
+                }
                 passos << "Arquivo(piece " << inicio << ", " << tamanho << ")\n";
                 guardado = leitor.GuardarArquivo();
                 guardadoRef = ref.Arquivo();
@@ -230,68 +287,79 @@ void CompararComAsVarredurasSimples(const TDicionarioTags& dicionario, const cha
 
 } // namespace
 
-// Both engines of the reader: the indexed one, and the plain one (the reader given the
-// dictionary of no name), which the model's documents are held to.
-TEST(TagIndex, AnswersEverySearchAsThePlainScansDo)
+// Both engines of the reader: the structured one, on any documents and on regular ones,
+// and the plain one (the reader given the dictionary of no name), which the model's
+// documents are held to.
+TEST(StructuredReader, AnswersEverySearchAsThePlainScansDo)
 {
     const TDicionarioTags dicionario(kDicionario);
-    int comparacoes = 0;
-    CompararComAsVarredurasSimples(dicionario, "indexed", comparacoes);
-    CompararComAsVarredurasSimples(TDicionarioTags::Vazio(), "plain", comparacoes);
-    EXPECT_EQ(comparacoes, 2 * 500 * 120);
+    int comparacoes = 0, quaisquer = 0, regulares = 0, planos = 0;
+    CompararComAsVarredurasSimples(dicionario, "structured", false, comparacoes, quaisquer);
+    CompararComAsVarredurasSimples(dicionario, "structured", true, comparacoes, regulares);
+    CompararComAsVarredurasSimples(TDicionarioTags::Vazio(), "plain", false, comparacoes, planos);
+    EXPECT_EQ(comparacoes, 3 * 500 * 120);
+    // Every regular document is read through its structure, and so are some of the others;
+    // the plain engine reads none so.
+    EXPECT_EQ(regulares, 500);
+    EXPECT_GT(quaisquer, 0);
+    EXPECT_EQ(planos, 0);
 }
 
-// The search of the tags by position from a hint gives what a search from nothing
-// gives, whatever the hint.
-TEST(TagIndex, FindsTheFirstTagAtAPositionFromAnyHint)
+// What the structure of a text's tags tells a regular text from: each text holds the
+// elements <a> and <b> of the dictionary's names, and <u> of a name it does not know.
+TEST(TagStructure, TellsTheTextsWhoseTagsNestAsMarkupFromTheOthers)
 {
-    const TDicionarioTags dicionario({u"a", u"b"});
-    std::mt19937 aleatorio(7);
-    for (int caso = 0; caso < 200; ++caso) {
-        Texto texto;
-        const int tags = int(aleatorio() % 40);
-        for (int t = 0; t < tags; ++t)
-            texto += Texto(aleatorio() % 3, u' ') + (aleatorio() % 2 ? u"<a>" : u"</b>");
-        TIndiceTags indice;
-        indice.Construir(texto, dicionario);
-        const auto lista = indice.PorPosicao();
-        ASSERT_EQ(lista.size(), std::size_t(tags));
-        for (std::size_t posicao = 0; posicao <= texto.size() + 1; ++posicao) {
-            const auto esperado = std::size_t(
-                std::lower_bound(lista.begin(), lista.end(), posicao,
-                                 [](const OcorrenciaTag& t, std::size_t p) { return t.posicao < p; }) -
-                lista.begin());
-            for (std::size_t dica = 0; dica <= lista.size() + 2; ++dica)
-                ASSERT_EQ(indice.PrimeiraPorPosicao(posicao, dica), esperado)
-                    << ParaUtf8(texto) << " at " << posicao << " from " << dica;
-        }
+    const TDicionarioTags dicionario({u"a", u"b", u"Bb", u"bB"});
+    const struct {
+        const char16_t* texto;
+        bool regular;
+    } casos[] = {
+        {u"", true},
+        {u"<a>1</a><b>2</b>", true},
+        {u"<a x=\"1\"><b>2</b></a>", true},
+        {u"<a><b/><b></b></a>", true},           // "<b/>" no search sees
+        {u"<a><u><b>x</u></b></a>", true},       // names it does not know nest as they like
+        {u"<a></u></a> < b <>", true},
+        {u"<a><Bb></Bb></a>", true},             // another name of the dictionary
+        {u"<a><b></a></b>", false},              // out of order
+        {u"<a><b></b>", false},                  // never closed
+        {u"</a>", false},                        // closing nothing
+        {u"<a><a></a></a>", false},              // within its namesake
+        {u"<a><B></B></a>", false},              // another letter case
+        {u"<Bb><bB></bB></Bb>", false},          // a namesake in another letter case, within
+        {u"<a:x>1</a:x>", false},                // a prefix after the name
+        {u"<a>1</a:x>", false},
+        {u"<a x=\"1\"/>", false},                // closes itself with attributes
+        {u"<a >1</a >", false},
+        {u"<a\tx=\"1\">1</a>", false},           // a blank other than the space
+        {u"<a/ >", false},
+        {u"<a", false},
+    };
+    for (const auto& caso : casos) {
+        TEstruturaTags estrutura;
+        estrutura.Construir(caso.texto, dicionario);
+        EXPECT_EQ(estrutura.Regular(), caso.regular) << ParaUtf8(caso.texto);
     }
-}
-
-TEST(TagIndex, ResolvesNamesInTheDictionaryItIsBuiltWithWhateverWasBuiltBefore)
-{
-    // Names are remembered by each thread from text to text: a text indexed with another
-    // dictionary, one giving the same names other ids, must not find them remembered.
-    const Texto texto = u"<det><prod>x</prod><ICMS><CST>00</CST></ICMS><prodExtraLongo/></det>";
-    const TDicionarioTags um({u"det", u"prod", u"ICMS", u"CST", u"prodExtraLongo"});
-    const TDicionarioTags outro({u"CST", u"zzz", u"ICMS", u"prod", u"prodExtraLongo", u"det"});
-    for (const TDicionarioTags* dicionario : {&um, &outro, &um, &outro}) {
-        TIndiceTags indice;
-        indice.Construir(texto, *dicionario);
-        for (TextoView nome : {u"det", u"prod", u"ICMS", u"CST", u"prodExtraLongo"}) {
-            const TNomeTag tag = dicionario->Nome(TNomeTag(nome));
-            const auto abertos = indice.Lista(tag.dobrado, false);
-            ASSERT_EQ(abertos.size(), 1u) << ParaUtf8(nome);
-            EXPECT_EQ(texto.substr(abertos.front().posicao + 1, nome.size()), nome);
-        }
-    }
+    // Each opening tag is paired with its closing tag, and the element is found by its extent.
+    const Texto texto = u"<a><u/><b x=\"1\">2</b><b/></a>";
+    TEstruturaTags estrutura;
+    estrutura.Construir(texto, dicionario);
+    ASSERT_TRUE(estrutura.Regular());
+    ASSERT_EQ(estrutura.Quantas(), 4u);
+    EXPECT_EQ(estrutura.Par(0), 3u);
+    EXPECT_EQ(estrutura.Par(1), 2u);
+    EXPECT_EQ(estrutura.Par(2), 1u);
+    EXPECT_TRUE(estrutura.Tag(1).atributos);
+    EXPECT_EQ(estrutura.FimDoElemento(0), texto.size());
+    EXPECT_EQ(estrutura.ElementoEm(7, 21), 1u);
+    EXPECT_EQ(estrutura.ElementoEm(7, 20), TEstruturaTags::kNenhuma);
 }
 
 // A table of a text's tags (an item's, or a group's) answers a search in a window inside
 // it by walking from the first tag of the name to the first one in the window: past a
 // few, it leaves the search to the index. Both ways must give the plain scans' answers,
 // however many tags of the name stand before the window.
-TEST(TagIndex, FindsATagPastManyOfItsNameBeforeTheWindowAsThePlainScansDo)
+TEST(StructuredReader, FindsATagPastManyOfItsNameBeforeTheWindowAsThePlainScansDo)
 {
     const TDicionarioTags dicionario({u"x", u"g", u"h", u"a"});
     for (int antes = 0; antes <= 9; ++antes) {
@@ -333,7 +401,7 @@ TEST(TagIndex, FindsATagPastManyOfItsNameBeforeTheWindowAsThePlainScansDo)
 
 // The table a group's searches built describes that group only: a group found next, out
 // of it, is searched anew.
-TEST(TagIndex, SearchesAGroupOutsideTheOneWhoseTableWasBuilt)
+TEST(StructuredReader, SearchesAGroupOutsideTheOneWhoseTableWasBuilt)
 {
     const TDicionarioTags dicionario({u"a", u"b", u"x", u"y"});
     const TNomeTag a = dicionario.Nome(u"a"), b = dicionario.Nome(u"b");
@@ -359,7 +427,7 @@ TEST(TagIndex, SearchesAGroupOutsideTheOneWhoseTableWasBuilt)
 // closing tag's, say); more than a few closing tags of the name in another form
 // ("</a:x>") before the one wanted must not hide it then. Groups of every size around
 // that moment, against the plain scans.
-TEST(TagIndex, FindsATagBehindManyOfItsNameInAnotherFormWhenTheTableIsBuilt)
+TEST(StructuredReader, FindsATagBehindManyOfItsNameInAnotherFormWhenTheTableIsBuilt)
 {
     const TDicionarioTags dicionario({u"g", u"a", u"x"});
     for (std::size_t recheio = 0; recheio < 600; recheio += 7) {
@@ -381,7 +449,7 @@ TEST(TagIndex, FindsATagBehindManyOfItsNameInAnotherFormWhenTheTableIsBuilt)
 
 // The index keeps a name's key in 16 bits: a dictionary of more names than that leaves
 // the rest out, and their tags are found by plain scans, beside the indexed ones.
-TEST(TagIndex, FindsNamesPastTheRoomOfTheKeysByPlainScans)
+TEST(StructuredReader, FindsNamesPastTheRoomOfTheKeysByPlainScans)
 {
     std::vector<Texto> textos;
     for (std::size_t i = 0; i < TDicionarioTags::kMaisDobrados + 10; ++i)

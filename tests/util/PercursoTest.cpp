@@ -12,8 +12,16 @@ using namespace tallora;
 
 namespace {
 
+// The names the structured engine knows; the walk reads a regular text through the
+// structure of its tags, any other text by plain scans.
+const TDicionarioTags& Nomes()
+{
+    static const TDicionarioTags nomes({u"dup", u"cobr", u"n", u"outro", u"dupla"});
+    return nomes;
+}
+
 // The occurrences inside the group `pai` (the whole text when empty), as the k-th
-// look-ups give them and as the walk gives them.
+// look-ups of the plain engine give them and as the walk of either engine gives them.
 std::vector<Texto> PorItem(const Texto& texto, TextoView tag, TextoView pai = {})
 {
     TLeitor leitor;
@@ -31,9 +39,11 @@ std::vector<Texto> PorItem(const Texto& texto, TextoView tag, TextoView pai = {}
     return r;
 }
 
-std::vector<Texto> PorPercurso(const Texto& texto, TextoView tag, TextoView pai = {})
+std::vector<Texto> PorPercurso(const Texto& texto, TextoView tag, TextoView pai = {},
+                               const TDicionarioTags& dicionario = TDicionarioTags::Vazio())
 {
     TLeitor leitor;
+    leitor.Dicionario(dicionario);
     leitor.Arquivo(texto);
     const int nivel = pai.empty() ? 1 : 2;
     if (!pai.empty())
@@ -68,11 +78,17 @@ TEST(PercursoDeOcorrencias, FindsWhatTheKthLookUpFinds)
         u"",
         u"</dup></dup></dup>",
         u"<dup> </dup><dup></dup>",
+        // Regular texts, read through their structure: elements between the items and
+        // inside them, and an item that the group above does not hold.
+        u"<cobr><dup><n>1</n></dup><outro><dup a=\"1\">2</dup></outro><n/><dup/><dup>3</dup></cobr><dup>4</dup>",
+        u"<dupla><dup>a</dup></dupla><cobr><dupla/><dup>b</dup><dupla>c</dupla></cobr>",
     };
-    for (const Texto& texto : casos) {
-        EXPECT_EQ(PorPercurso(texto, u"dup"), PorItem(texto, u"dup")) << ParaUtf8(texto);
-        EXPECT_EQ(PorPercurso(texto, u"dup", u"cobr"), PorItem(texto, u"dup", u"cobr")) << ParaUtf8(texto);
-    }
+    for (const Texto& texto : casos)
+        for (const TDicionarioTags* dicionario : {&TDicionarioTags::Vazio(), &Nomes()}) {
+            EXPECT_EQ(PorPercurso(texto, u"dup", {}, *dicionario), PorItem(texto, u"dup")) << ParaUtf8(texto);
+            EXPECT_EQ(PorPercurso(texto, u"dup", u"cobr", *dicionario), PorItem(texto, u"dup", u"cobr"))
+                << ParaUtf8(texto);
+        }
 }
 
 TEST(PercursoDeOcorrencias, FindsWhatTheKthLookUpFindsOnRandomTexts)
@@ -85,7 +101,10 @@ TEST(PercursoDeOcorrencias, FindsWhatTheKthLookUpFindsOnRandomTexts)
         const int n = int(gerador() % 24);
         for (int i = 0; i < n; ++i)
             texto += pecas[gerador() % std::size(pecas)];
-        ASSERT_EQ(PorPercurso(texto, u"dup"), PorItem(texto, u"dup")) << ParaUtf8(texto);
-        ASSERT_EQ(PorPercurso(texto, u"dup", u"cobr"), PorItem(texto, u"dup", u"cobr")) << ParaUtf8(texto);
+        for (const TDicionarioTags* dicionario : {&TDicionarioTags::Vazio(), &Nomes()}) {
+            ASSERT_EQ(PorPercurso(texto, u"dup", {}, *dicionario), PorItem(texto, u"dup")) << ParaUtf8(texto);
+            ASSERT_EQ(PorPercurso(texto, u"dup", u"cobr", *dicionario), PorItem(texto, u"dup", u"cobr"))
+                << ParaUtf8(texto);
+        }
     }
 }

@@ -1,0 +1,132 @@
+#include "util/EstruturaTags.h"
+
+#include "util/Simd.h"
+
+#include <algorithm>
+
+namespace tallora {
+
+namespace {
+
+inline bool MesmoNome(const char16_t* a, const char16_t* b, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
+{
+    dicionario_ = &dicionario;
+    tags_.clear();
+    par_.clear();
+    regular_ = texto.size() < TEstruturaTags::kNenhuma && dicionario.QuantosDobrados() > 1;
+    if (!regular_)
+        return;
+    const TagId* dobradoDe = dicionario.DobradosPorExato();
+    // The elements of known names open at this point, and how many of each folded name.
+    struct Aberto {
+        std::uint32_t tag;
+        const char16_t* nome;
+        std::uint32_t tamanho;
+    };
+    std::vector<Aberto> abertos;
+    std::vector<std::uint8_t> abertosDoNome(dicionario.QuantosDobrados(), 0);
+    // Documents hold about a tag of a known name for every twelve characters.
+    tags_.reserve(texto.size() / 12);
+    par_.reserve(texto.size() / 12);
+
+    const char16_t* base = texto.data();
+    const std::size_t n = texto.size();
+    bool regular = true;
+    auto tag = [&](std::size_t p) __attribute__((always_inline)) {
+        if (!regular)
+            return;
+        const bool fechamento = p + 1 < n && base[p + 1] == u'/';
+        const std::size_t inicio = p + 1 + (fechamento ? 1 : 0);
+        const std::size_t fim = simd::FimDoNome(base, inicio, n);
+        // "< ", "<>", "</>": no search of a name matches here.
+        if (fim == inicio)
+            return;
+        const std::size_t tamanho = fim - inicio;
+        const char16_t depois = fim < n ? base[fim] : u'\0';
+        if (fechamento && !abertos.empty()) {
+            const Aberto& ultimo = abertos.back();
+            if (ultimo.tamanho == tamanho && MesmoNome(ultimo.nome, base + inicio, tamanho)) {
+                // The closing tag of the element opened last, the usual case.
+                if (depois != u'>') {
+                    regular = false;
+                    return;
+                }
+                const std::uint32_t abertura = ultimo.tag;
+                par_[abertura] = std::uint32_t(tags_.size());
+                --abertosDoNome[dobradoDe[tags_[abertura].exato]];
+                tags_.push_back(TagLida{std::uint32_t(p), tags_[abertura].exato, true, false});
+                par_.push_back(abertura);
+                abertos.pop_back();
+                return;
+            }
+        }
+        TagId exato, dobrado;
+        dicionario.Ids(TextoView(base + inicio, tamanho), exato, dobrado);
+        if (dobrado == kTagDesconhecida)
+            return;
+        // Another spelling of a known name, a closing tag that closes nothing opened last.
+        if (exato == kTagDesconhecida || fechamento) {
+            regular = false;
+            return;
+        }
+        bool atributos = false;
+        if (depois == u'/') {
+            // "<T/>" holds nothing any search looks for.
+            if (fim + 1 < n && base[fim + 1] == u'>')
+                return;
+            regular = false;
+            return;
+        }
+        if (depois == u' ') {
+            // An opening tag with attributes, unless it closes itself.
+            const std::size_t gt = simd::AcharCaractere(base, n, fim, u'>');
+            if (gt >= n || base[gt - 1] == u'/') {
+                regular = false;
+                return;
+            }
+            atributos = true;
+        } else if (depois != u'>') {
+            regular = false;
+            return;
+        }
+        if (abertosDoNome[dobrado]++ != 0) {
+            regular = false;
+            return;
+        }
+        abertos.push_back(Aberto{std::uint32_t(tags_.size()), base + inicio, std::uint32_t(tamanho)});
+        tags_.push_back(TagLida{std::uint32_t(p), exato, false, atributos});
+        par_.push_back(kNenhuma);
+    };
+    simd::ParaCadaCaractere(base, n, u'<', tag);
+    regular_ = regular && abertos.empty();
+    if (!regular_)
+        Liberar();
+}
+
+void TEstruturaTags::Liberar()
+{
+    std::vector<TagLida>().swap(tags_);
+    std::vector<std::uint32_t>().swap(par_);
+}
+
+std::uint32_t TEstruturaTags::ElementoEm(std::size_t posicao, std::size_t fim) const
+{
+    const auto t = std::lower_bound(tags_.begin(), tags_.end(), posicao,
+                                    [](const TagLida& a, std::size_t p) { return a.posicao < p; });
+    if (t == tags_.end() || t->posicao != posicao || t->fechamento)
+        return kNenhuma;
+    const std::uint32_t i = std::uint32_t(t - tags_.begin());
+    return FimDoElemento(i) == fim ? i : kNenhuma;
+}
+
+} // namespace tallora

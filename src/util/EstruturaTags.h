@@ -1,0 +1,72 @@
+#pragma once
+// The structure of a text's tags, recorded in one pass over it: every tag of a name the
+// dictionary knows, in text order, each opening tag paired with the closing tag that ends
+// its element.
+//
+// The pass also tells whether the text is regular: whether the elements of known names
+// nest as markup does, so that what the tag reader's searches find in a group is what
+// the structure says. A text is regular when every tag of a known name
+//   - is written as the dictionary spells the name (not in another letter case),
+//   - is an opening tag "<T>" or "<T attributes>", or its closing tag "</T>", and the
+//     closing tag closes the element of a known name opened last,
+//   - or is "<T/>", which no search of the reader sees,
+// and no element of a known name holds another of the same name (in any letter case).
+// A tag "<T:...", "<T/ ...", "<T attributes/>", "</T ...", "<T" followed by another blank
+// or by the text's end, a closing tag without its opening and an element never closed
+// make the text irregular: the reader then answers every search by a plain scan.
+//
+// Then, in a regular text, the first "</T>" in an element (or in the whole text) that
+// holds a "<T" ends the first element T there, and a group the reader extracts is an
+// element's whole extent: the searches of a group are answered from its tags alone.
+#include "util/DicionarioTags.h"
+#include "util/Texto.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tallora {
+
+// One tag of a known name.
+struct TagLida {
+    std::uint32_t posicao; // of its '<', from 0
+    TagId exato;           // the name as written
+    bool fechamento;       // "</"
+    bool atributos;        // an opening tag whose name a blank follows: "<T attributes>"
+};
+static_assert(sizeof(TagLida) == 8);
+
+class TEstruturaTags {
+public:
+    static constexpr std::uint32_t kNenhuma = ~std::uint32_t(0);
+
+    // Records the tags of `texto` whose names `dicionario` knows. Nothing is kept of an
+    // irregular text but that it is one.
+    void Construir(TextoView texto, const TDicionarioTags& dicionario);
+    bool Regular() const { return regular_; }
+    // Gives back the memory; the structure holds no tag afterwards.
+    void Liberar();
+
+    std::span<const TagLida> Tags() const { return tags_; }
+    const TagLida& Tag(std::uint32_t i) const { return tags_[i]; }
+    // The closing tag of the opening tag i, and the opening tag of the closing tag i.
+    std::uint32_t Par(std::uint32_t i) const { return par_[i]; }
+    std::uint32_t Quantas() const { return std::uint32_t(tags_.size()); }
+    // Just past the closing tag of the element that the opening tag i begins.
+    std::size_t FimDoElemento(std::uint32_t i) const
+    {
+        const TagLida& fecho = tags_[par_[i]];
+        return std::size_t(fecho.posicao) + dicionario_->Tamanho(fecho.exato) + 3;
+    }
+    // The opening tag at `posicao` whose element ends at `fim`, or kNenhuma: the element
+    // a piece of the text is, when it is one.
+    std::uint32_t ElementoEm(std::size_t posicao, std::size_t fim) const;
+
+private:
+    const TDicionarioTags* dicionario_ = nullptr;
+    std::vector<TagLida> tags_;
+    std::vector<std::uint32_t> par_;
+    bool regular_ = false;
+};
+
+} // namespace tallora
