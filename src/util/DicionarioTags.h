@@ -68,8 +68,8 @@ public:
     // Tells this dictionary from every other one made in the run, even one made later at
     // the same address: what the ids of a name remembered elsewhere belong to.
     std::uint64_t Serie() const { return serie_; }
-    // The length of the name of an exact id.
-    std::size_t Tamanho(TagId exato) const { return exatos_[exato].size(); }
+    // The length of the name of a folded id.
+    std::size_t TamanhoDobrado(TagId dobrado) const { return dobrados_[dobrado].size(); }
     // The folded id of each exact id (kTagDesconhecida for it).
     const TagId* DobradosPorExato() const { return dobradoDe_.data(); }
 

@@ -3,6 +3,7 @@
 #include "util/Simd.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tallora {
 
@@ -23,10 +24,9 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
     dicionario_ = &dicionario;
     tags_.clear();
     par_.clear();
-    regular_ = texto.size() < TEstruturaTags::kNenhuma && dicionario.QuantosDobrados() > 1;
+    regular_ = texto.size() <= kMaisCaracteres && dicionario.QuantosDobrados() > 1;
     if (!regular_)
         return;
-    const TagId* dobradoDe = dicionario.DobradosPorExato();
     // The elements of known names open at this point, and how many of each folded name.
     struct Aberto {
         std::uint32_t tag;
@@ -34,6 +34,13 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
         std::uint32_t tamanho;
     };
     std::vector<Aberto> abertos;
+    struct Lembrado {
+        const char16_t* nome = nullptr;
+        std::uint32_t tamanho = 0;
+        TagId exato = kTagDesconhecida, dobrado = kTagDesconhecida;
+    };
+    constexpr std::size_t kLembrados = 128;
+    std::array<Lembrado, kLembrados> lembrados{};
     std::vector<std::uint8_t> abertosDoNome(dicionario.QuantosDobrados(), 0);
     // Documents hold about a tag of a known name for every twelve characters.
     tags_.reserve(texto.size() / 12);
@@ -62,20 +69,30 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
                     return;
                 }
                 const std::uint32_t abertura = ultimo.tag;
+                const TagLida& aberta = tags_[abertura];
                 par_[abertura] = std::uint32_t(tags_.size());
-                --abertosDoNome[dobradoDe[tags_[abertura].exato]];
-                tags_.push_back(TagLida{std::uint32_t(p), tags_[abertura].exato, true, false});
+                --abertosDoNome[aberta.dobrado];
+                tags_.push_back(TagLida{std::uint32_t(p), 1, 0, aberta.exato, aberta.dobrado});
                 par_.push_back(abertura);
                 abertos.pop_back();
                 return;
             }
         }
+        // A name met earlier in the text is compared with that occurrence before the
+        // dictionary is asked: a document uses the same few dozen names throughout.
+        Lembrado& lembrado = lembrados[(base[inicio] * 31u + base[fim - 1] * 7u + tamanho) % kLembrados];
         TagId exato, dobrado;
-        dicionario.Ids(TextoView(base + inicio, tamanho), exato, dobrado);
+        if (lembrado.tamanho == tamanho && MesmoNome(lembrado.nome, base + inicio, tamanho)) {
+            exato = lembrado.exato;
+            dobrado = lembrado.dobrado;
+        } else {
+            dicionario.Ids(TextoView(base + inicio, tamanho), exato, dobrado);
+            lembrado = Lembrado{base + inicio, std::uint32_t(tamanho), exato, dobrado};
+        }
         if (dobrado == kTagDesconhecida)
             return;
-        // Another spelling of a known name, a closing tag that closes nothing opened last.
-        if (exato == kTagDesconhecida || fechamento) {
+        // A closing tag that closes nothing opened last.
+        if (fechamento) {
             regular = false;
             return;
         }
@@ -104,7 +121,7 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
             return;
         }
         abertos.push_back(Aberto{std::uint32_t(tags_.size()), base + inicio, std::uint32_t(tamanho)});
-        tags_.push_back(TagLida{std::uint32_t(p), exato, false, atributos});
+        tags_.push_back(TagLida{std::uint32_t(p), 0, atributos ? 1u : 0u, exato, dobrado});
         par_.push_back(kNenhuma);
     };
     simd::ParaCadaCaractere(base, n, u'<', tag);

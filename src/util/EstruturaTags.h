@@ -29,16 +29,19 @@ namespace tallora {
 
 // One tag of a known name.
 struct TagLida {
-    std::uint32_t posicao; // of its '<', from 0
-    TagId exato;           // the name as written
-    bool fechamento;       // "</"
-    bool atributos;        // an opening tag whose name a blank follows: "<T attributes>"
+    std::uint32_t posicao : 30; // of its '<', from 0
+    std::uint32_t fechamento : 1; // "</"
+    std::uint32_t atributos : 1;  // an opening tag whose name a blank follows: "<T attributes>"
+    TagId exato;                  // the name as written (kTagDesconhecida for a spelling the dictionary lacks)
+    TagId dobrado;                // the name without regard to case
 };
 static_assert(sizeof(TagLida) == 8);
 
 class TEstruturaTags {
 public:
     static constexpr std::uint32_t kNenhuma = ~std::uint32_t(0);
+    // A text of more characters than positions of 30 bits hold is read by plain scans.
+    static constexpr std::size_t kMaisCaracteres = (std::size_t(1) << 30) - 1;
 
     // Records the tags of `texto` whose names `dicionario` knows. Nothing is kept of an
     // irregular text but that it is one.
@@ -56,7 +59,7 @@ public:
     std::size_t FimDoElemento(std::uint32_t i) const
     {
         const TagLida& fecho = tags_[par_[i]];
-        return std::size_t(fecho.posicao) + dicionario_->Tamanho(fecho.exato) + 3;
+        return std::size_t(fecho.posicao) + dicionario_->TamanhoDobrado(fecho.dobrado) + 3;
     }
     // The opening tag at `posicao` whose element ends at `fim`, or kNenhuma: the element
     // a piece of the text is, when it is one.

@@ -60,7 +60,7 @@ TLeitor::TArquivoGuardado TLeitor::GuardarArquivo() const
 void TLeitor::Arquivo(const TArquivoGuardado& guardado)
 {
     FTodo = guardado.janela;
-    FTodo.tabela = 0;
+    FTodo.tabela = FTodo.elemento == kTextoTodo ? 0 : kTabelaDaPeca;
 }
 
 void TLeitor::Arquivo(const TArquivoGuardado& guardado, std::size_t inicio, std::size_t tamanho)
@@ -68,10 +68,12 @@ void TLeitor::Arquivo(const TArquivoGuardado& guardado, std::size_t inicio, std:
     const Janela& j = guardado.janela;
     inicio = std::min(inicio, j.fim - j.inicio);
     tamanho = std::min(tamanho, j.fim - j.inicio - inicio);
-    FTodo = Janela{j.texto, j.inicio + inicio, j.inicio + inicio + tamanho, kNenhuma, 0};
+    FTodo = Janela{j.texto, j.inicio + inicio, j.inicio + inicio + tamanho, kNenhuma, kTabelaDaPeca};
     // A piece that is an element of a regular text is searched through its structure.
-    if (j.texto != nullptr && FTodo.inicio == 0 && FTodo.fim == j.texto->texto.size())
+    if (j.texto != nullptr && FTodo.inicio == 0 && FTodo.fim == j.texto->texto.size()) {
         FTodo.elemento = kTextoTodo;
+        FTodo.tabela = 0;
+    }
     else if (const TEstruturaTags* estrutura = j.texto ? j.texto->Estrutura(*FDicionario) : nullptr)
         FTodo.elemento = estrutura->ElementoEm(FTodo.inicio, FTodo.fim);
 }
@@ -117,14 +119,12 @@ void TLeitor::Grupo(TextoView texto)
     FGrupo = Janela{std::move(proprio), 0, texto.size(), kTextoTodo, kTabelaDoGrupoProprio};
 }
 
-const TLeitor::Tabela* TLeitor::TabelaDe(const Janela& janela) const
+const TLeitor::Tabela* TLeitor::FazerTabela(const Janela& janela) const
 {
     if (janela.elemento == kNenhuma || !janela.texto || FDicionario->QuantosDobrados() <= 1)
         return nullptr;
     Tabela& t = FTabelas[janela.tabela];
     TextoLido* texto = janela.texto.get();
-    if (t.texto == texto && t.serie == texto->serie && t.elemento == janela.elemento && t.estrutura != nullptr)
-        return &t;
     const TEstruturaTags* estrutura = texto->Estrutura(*FDicionario);
     if (estrutura == nullptr)
         return nullptr;
@@ -147,21 +147,19 @@ const TLeitor::Tabela* TLeitor::TabelaDe(const Janela& janela) const
     const std::uint32_t de = todo ? 0 : janela.elemento;
     const std::uint32_t ate = todo ? estrutura->Quantas() : estrutura->Par(janela.elemento) + 1;
     const TagLida* tags = estrutura->Tags().data();
-    const TagId* dobradoDe = FDicionario->DobradosPorExato();
     const std::uint32_t geracao = t.geracao;
     std::uint32_t* marca = t.marca.data();
     Primeiras* primeiras = t.primeiras.data();
     for (std::uint32_t i = de; i < ate; ++i) {
-        const TagLida& tag = tags[i];
-        const TagId dobrado = dobradoDe[tag.exato];
-        Primeiras& p = primeiras[dobrado];
-        if (marca[dobrado] != geracao) {
-            marca[dobrado] = geracao;
-            p = Primeiras{kNenhuma, kNenhuma, kNenhuma};
+        const TagLida tag = tags[i];
+        Primeiras& p = primeiras[tag.dobrado];
+        if (marca[tag.dobrado] != geracao) {
+            marca[tag.dobrado] = geracao;
+            p = Primeiras{{kNenhuma, kNenhuma, kNenhuma}};
         }
-        std::uint32_t& primeira = tag.fechamento ? p.fechamento : tag.atributos ? p.comAtributos : p.abertura;
-        if (primeira == kNenhuma)
-            primeira = i;
+        // The first of each kind stays: the tags come in text order.
+        std::uint32_t& primeira = p.tag[tag.fechamento * 2 + tag.atributos];
+        primeira = std::min(primeira, i);
     }
     return &t;
 }
@@ -234,8 +232,7 @@ bool TLeitor::ElementoNaJanela(const Janela& pai, std::size_t inicio, const TNom
         if (t == nullptr)
             return false;
         estrutura = t->estrutura;
-        const Primeiras* p = t->De(T.dobrado);
-        elemento = p == nullptr ? kNenhuma : std::min(p->abertura, p->comAtributos);
+        elemento = std::min(t->Primeira(T.dobrado, kAbertura), t->Primeira(T.dobrado, kComAtributos));
     } else {
         // The next opening tag of the name after the element found last, in the window:
         // the walk of a list goes forward over the tags between its elements.
@@ -244,11 +241,10 @@ bool TLeitor::ElementoNaJanela(const Janela& pai, std::size_t inicio, const TNom
         estrutura = &pai.texto->estrutura;
         const std::uint32_t ate =
             pai.elemento == kTextoTodo ? estrutura->Quantas() : estrutura->Par(pai.elemento) + 1;
-        const TagId* dobradoDe = FDicionario->DobradosPorExato();
         elemento = kNenhuma;
         for (std::uint32_t i = estrutura->Par(anterior) + 1; i < ate; ++i) {
             const TagLida& tag = estrutura->Tag(i);
-            if (!tag.fechamento && dobradoDe[tag.exato] == T.dobrado) {
+            if (!tag.fechamento && tag.dobrado == T.dobrado) {
                 elemento = i;
                 break;
             }
@@ -258,11 +254,31 @@ bool TLeitor::ElementoNaJanela(const Janela& pai, std::size_t inicio, const TNom
     return elemento == kNenhuma || estrutura->Tag(elemento).exato == T.exato;
 }
 
+bool TLeitor::ComecaComo(const Janela& pai, std::uint32_t elemento, const TNomeTag& T) const
+{
+    if (T.Simples())
+        return true;
+    // What the searches "<T>", "<T " and "<T:" look for after the '<'.
+    const TextoView texto = pai.texto->texto;
+    const std::size_t p = std::size_t(pai.texto->estrutura.Tag(elemento).posicao) + 1;
+    if (p + T.texto.size() >= pai.fim || texto.substr(p, T.texto.size()) != T.texto)
+        return false;
+    const char16_t depois = texto[p + T.texto.size()];
+    return depois == u'>' || depois == u' ' || depois == u':';
+}
+
 TTrecho TLeitor::Guardar(int nivel, const Janela& pai, std::size_t inicio, std::size_t fim, std::uint32_t elemento)
 {
-    FNivel[std::size_t(nivel)].Mirar(pai.texto, inicio, fim, elemento);
-    FNivel[std::size_t(nivel)].tabela = std::uint8_t(nivel);
-    FGrupo = FNivel[std::size_t(nivel)];
+    Janela& j = FNivel[std::size_t(nivel)];
+    j.Mirar(pai.texto, inicio, fim, elemento);
+    j.tabela = std::uint8_t(nivel);
+    // The element the whole text is (an item) is often extracted again from it: its
+    // table serves both.
+    const Tabela& todo = FTabelas[FTodo.tabela];
+    if (elemento != kNenhuma && FTodo.elemento == elemento && FTodo.texto == pai.texto &&
+        todo.texto == pai.texto.get() && todo.elemento == elemento && todo.serie == pai.texto->serie)
+        j.tabela = FTodo.tabela;
+    FGrupo = j;
     return FGrupo.Ver();
 }
 
@@ -274,13 +290,15 @@ TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const
     FGrupo.inicio = FGrupo.fim = 0;
     FGrupo.elemento = kNenhuma;
     std::uint32_t elemento = kNenhuma;
-    const bool estruturado = NaTabela(T) && T.exato != kTagDesconhecida && F.exato == T.exato &&
-                             F.texto.size() == T.texto.size() &&
-                             ElementoNaJanela(pai, inicio, T, anterior ? *anterior : kNenhuma, elemento);
+    // The element of T's name, and, for a tag with attribute text (the item's "det
+    // nItem=\"1\""), the one that begins as T is written.
+    const bool estruturado = NaTabela(F) && T.dicionario == FDicionario && T.nome == F.texto.size() &&
+                             T.exato == F.exato && T.exato != kTagDesconhecida &&
+                             ElementoNaJanela(pai, inicio, F, anterior ? *anterior : kNenhuma, elemento);
     if (anterior != nullptr)
         *anterior = kNenhuma;
     if (estruturado) {
-        if (elemento == kNenhuma)
+        if (elemento == kNenhuma || !ComecaComo(pai, elemento, T))
             return {};
         if (anterior != nullptr)
             *anterior = elemento;
@@ -328,8 +346,7 @@ std::size_t TLeitor::PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const
 {
     if (NaTabela(N))
         if (const Tabela* t = TabelaDe(FGrupo)) {
-            const Primeiras* p = t->De(N.dobrado);
-            const std::uint32_t i = p == nullptr ? kNenhuma : fechamento ? p->fechamento : p->abertura;
+            const std::uint32_t i = t->Primeira(N.dobrado, fechamento ? kFechamento : kAbertura);
             return i == kNenhuma ? npos : t->estrutura->Tag(i).posicao;
         }
     return Primeira(FGrupo, FGrupo.inicio, FGrupo.fim, Busca{N, fechamento, u'>', true});

@@ -92,8 +92,17 @@ public:
     // the current group, trimmed; empty when either is missing, out of order or after
     // the first <TAGparada>.
     TextoView Conteudo(const TNomeTag& TAG, const TNomeTag& TAGparada) const;
-    // The same without a stop tag.
-    TextoView Conteudo(const TNomeTag& TAG) const { return Conteudo(TAG, TNomeTag{}); }
+    // The same without a stop tag. Inline for the usual call, a tag resolved in this
+    // reader's dictionary and missing from the group: most of the fields a group declares.
+    TextoView Conteudo(const TNomeTag& TAG) const
+    {
+        if (NaTabela(TAG))
+            if (const Tabela* t = TabelaDe(FGrupo)) {
+                const std::uint32_t a = t->Primeira(TAG.dobrado, kAbertura);
+                return a == kNenhuma ? TextoView() : ConteudoDesde(TAG, t->estrutura->Tag(a).posicao);
+            }
+        return Conteudo(TAG, TNomeTag{});
+    }
     // The CNPJ of the current group, or its CPF when the CNPJ is empty.
     Texto rCampoCNPJCPF(const TNomeTag& TAGparada = {}) const;
     // The value of the first `Atributo` (written with its equals sign) after `Tag`, its
@@ -159,12 +168,13 @@ private:
     // made in one pass over the element's tags when it is first searched: what a search
     // in the element finds, in a regular text. The whole text uses the first table, each
     // level its own (a group is mostly searched while it is the last one extracted at its
-    // level), a group text of its own the last.
+    // level), a group text of its own the next, and a piece of the text made the whole
+    // text (an item) the last, so that the whole text's stays for when it comes back.
     struct Primeiras {
-        std::uint32_t abertura;      // "<T>"
-        std::uint32_t comAtributos;  // "<T attributes>"
-        std::uint32_t fechamento;    // "</T>"
+        // By kind (Tipo): "<T>", "<T attributes>", "</T>".
+        std::uint32_t tag[3];
     };
+    enum Tipo : std::uint8_t { kAbertura = 0, kComAtributos = 1, kFechamento = 2 };
     struct Tabela {
         const TextoLido* texto = nullptr;
         std::uint64_t serie = 0;
@@ -173,12 +183,19 @@ private:
         std::uint32_t geracao = 0;
         std::vector<std::uint32_t> marca; // by folded id: the generation its entry is of
         std::vector<Primeiras> primeiras;
-        const Primeiras* De(TagId dobrado) const
+        // Whether it describes the window's tags as they stand.
+        bool Descreve(const Janela& janela) const
         {
-            return marca[dobrado] == geracao ? &primeiras[dobrado] : nullptr;
+            return texto == janela.texto.get() && serie == janela.texto->serie && elemento == janela.elemento &&
+                   estrutura != nullptr;
+        }
+        // The first tag of the folded name and kind in the window, or kNenhuma.
+        std::uint32_t Primeira(TagId dobrado, Tipo tipo) const
+        {
+            return marca[dobrado] == geracao ? primeiras[dobrado].tag[tipo] : kNenhuma;
         }
     };
-    static constexpr std::uint8_t kTabelaDoGrupoProprio = 11;
+    static constexpr std::uint8_t kTabelaDoGrupoProprio = 11, kTabelaDaPeca = 12;
 
     // The group above level `nivel` (the whole text for level 1); raises EListError for a
     // level outside 1..10.
@@ -195,6 +212,9 @@ private:
     // must be a plain scan.
     bool ElementoNaJanela(const Janela& pai, std::size_t inicio, const TNomeTag& T, std::uint32_t anterior,
                           std::uint32_t& elemento) const;
+    // Whether the opening tag of the element begins as T is written: always for a name
+    // alone; for a tag with attribute text, what the searches of it in the window find.
+    bool ComecaComo(const Janela& pai, std::uint32_t elemento, const TNomeTag& T) const;
     // Keeps the window [inicio, fim) of `pai`'s text as level `nivel` and the current group.
     TTrecho Guardar(int nivel, const Janela& pai, std::size_t inicio, std::size_t fim, std::uint32_t elemento);
     // Position of the first occurrence wholly inside the window, by a plain scan, or npos.
@@ -206,7 +226,12 @@ private:
     }
     // The table of the window's tags, made now when it does not describe them; none for
     // a window searched by plain scans.
-    const Tabela* TabelaDe(const Janela& janela) const;
+    const Tabela* TabelaDe(const Janela& janela) const
+    {
+        const Tabela& t = FTabelas[janela.tabela];
+        return janela.elemento != kNenhuma && t.Descreve(janela) ? &t : FazerTabela(janela);
+    }
+    const Tabela* FazerTabela(const Janela& janela) const;
     // What Primeira(FGrupo, ..., Busca{N, fechamento, '>', true}) gives over the whole
     // current group: the first "<N>" (or "</N>") in it without regard to case.
     std::size_t PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const;
@@ -229,7 +254,7 @@ private:
     Janela FGrupo;
     // Levels 1 to 10; level 0 is always the whole text.
     std::array<Janela, 11> FNivel;
-    mutable std::array<Tabela, 12> FTabelas;
+    mutable std::array<Tabela, 13> FTabelas;
 };
 
 class TLeitor::TArquivoGuardado {

@@ -38,9 +38,10 @@ const std::vector<Texto> kTextos = {u"1",  u" ",  u"\r\n", u"abc", u"é",  u"ā"
                                     u"<![CDATA[", u"]]>", u"<?pi <x>?>", u"<?", u"?>",
                                     u"<!DOCTYPE a [<!ENTITY e \"<a>\"> <!-- ] -->]>", u"<!DOCTYPE", u"<!"};
 
-// The names a regular document is written with: the dictionary's, as it spells them,
-// and names it does not know.
-const std::vector<Texto> kNomesRegulares = {u"a", u"ab", u"det", u"natOp", u"ide", u"x", u"Ide", u"da"};
+// The names a regular document is written with: the dictionary's, as it spells them or
+// in another letter case, and names it does not know.
+const std::vector<Texto> kNomesRegulares = {u"a",  u"ab", u"det", u"natOp", u"ide", u"x",
+                                            u"Ide", u"da", u"A",   u"aB",    u"Det", u"NATOP"};
 const std::vector<Texto> kNomesDesconhecidos = {u"zz", u"q1", u"ab-c", u"dā", u"nat"};
 const std::vector<Texto> kTextosRegulares = {u"1", u"abc", u"é", u"ā", u"&amp;", u"42", u"\"", u"'", u"=",
                                              u"2019-05-10", u"&#x41;", u"x:", u"<!-- <a>c</a> -->",
@@ -325,7 +326,7 @@ TEST(TagStructure, TellsTheTextsWhoseTagsNestAsMarkupFromTheOthers)
         {u"<a><b></b>", false},                  // never closed
         {u"</a>", false},                        // closing nothing
         {u"<a><a></a></a>", false},              // within its namesake
-        {u"<a><B></B></a>", false},              // another letter case
+        {u"<a><B></B></a>", true},               // another letter case
         {u"<Bb><bB></bB></Bb>", false},          // a namesake in another letter case, within
         {u"<a:x>1</a:x>", false},                // a prefix after the name
         {u"<a>1</a:x>", false},
