@@ -5,7 +5,7 @@
 # tally --json and check --json of a folder made from the input); and the reader's
 # sameness (reader_fuzzer: the tag reader and the plain scans of the characters must
 # give the same groups and contents on any text; sameness_fuzzer: show's JSON of any
-# file read by the indexed and by the plain engine must be the same). Each runs for SECONDS
+# file read by the structured and by the plain engine must be the same). Each runs for SECONDS
 # (default: an hour); scripts/test.sh runs them for TALLORA_FUZZ_SECONDS.
 #
 # Usage: bench/fuzz.sh [SECONDS]      build folder: build-fuzz; corpora: build-fuzz/corpus-*

@@ -76,7 +76,7 @@ std::atomic<MotorLeitura>& Motor()
     static std::atomic<MotorLeitura> motor{[] {
         const char* escolha = std::getenv("TALLORA_READER");
         return escolha != nullptr && std::string_view(escolha) == "plain" ? MotorLeitura::Plano
-                                                                          : MotorLeitura::Indexado;
+                                                                          : MotorLeitura::Estruturado;
     }()};
     return motor;
 }

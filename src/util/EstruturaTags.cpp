@@ -23,7 +23,6 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
 {
     dicionario_ = &dicionario;
     tags_.clear();
-    par_.clear();
     regular_ = texto.size() <= kMaisCaracteres && dicionario.QuantosDobrados() > 1;
     if (!regular_)
         return;
@@ -42,9 +41,8 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
     constexpr std::size_t kLembrados = 128;
     std::array<Lembrado, kLembrados> lembrados{};
     std::vector<std::uint8_t> abertosDoNome(dicionario.QuantosDobrados(), 0);
-    // Documents hold about a tag of a known name for every twelve characters.
-    tags_.reserve(texto.size() / 12);
-    par_.reserve(texto.size() / 12);
+    // Documents hold about an element of a known name for every twenty-four characters.
+    tags_.reserve(texto.size() / 24);
 
     const char16_t* base = texto.data();
     const std::size_t n = texto.size();
@@ -68,12 +66,10 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
                     regular = false;
                     return;
                 }
-                const std::uint32_t abertura = ultimo.tag;
-                const TagLida& aberta = tags_[abertura];
-                par_[abertura] = std::uint32_t(tags_.size());
+                TagLida& aberta = tags_[ultimo.tag];
+                aberta.fecho = std::uint32_t(p);
+                aberta.depoisDoUltimo = std::uint32_t(tags_.size());
                 --abertosDoNome[aberta.dobrado];
-                tags_.push_back(TagLida{std::uint32_t(p), 1, 0, aberta.exato, aberta.dobrado});
-                par_.push_back(abertura);
                 abertos.pop_back();
                 return;
             }
@@ -121,26 +117,29 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
             return;
         }
         abertos.push_back(Aberto{std::uint32_t(tags_.size()), base + inicio, std::uint32_t(tamanho)});
-        tags_.push_back(TagLida{std::uint32_t(p), 0, atributos ? 1u : 0u, exato, dobrado});
-        par_.push_back(kNenhuma);
+        tags_.push_back(TagLida{std::uint32_t(p), atributos ? 1u : 0u, kNenhuma, kNenhuma, exato, dobrado});
     };
     simd::ParaCadaCaractere(base, n, u'<', tag);
     regular_ = regular && abertos.empty();
-    if (!regular_)
+    if (!regular_) {
         Liberar();
+        return;
+    }
+    // A large text's list has room to spare (reserved at a guess, or grown by doubling):
+    // it is cut to its size when more than a sixteenth would stay empty, so that the
+    // structure of a document of many items costs what it holds while the model is read.
+    constexpr std::size_t kGrande = std::size_t(1) << 16;
+    if (tags_.capacity() > kGrande && tags_.capacity() > tags_.size() + tags_.size() / 16)
+        tags_.shrink_to_fit();
 }
 
-void TEstruturaTags::Liberar()
-{
-    std::vector<TagLida>().swap(tags_);
-    std::vector<std::uint32_t>().swap(par_);
-}
+void TEstruturaTags::Liberar() { std::vector<TagLida>().swap(tags_); }
 
 std::uint32_t TEstruturaTags::ElementoEm(std::size_t posicao, std::size_t fim) const
 {
     const auto t = std::lower_bound(tags_.begin(), tags_.end(), posicao,
                                     [](const TagLida& a, std::size_t p) { return a.posicao < p; });
-    if (t == tags_.end() || t->posicao != posicao || t->fechamento)
+    if (t == tags_.end() || t->posicao != posicao)
         return kNenhuma;
     const std::uint32_t i = std::uint32_t(t - tags_.begin());
     return FimDoElemento(i) == fim ? i : kNenhuma;

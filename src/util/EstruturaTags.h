@@ -1,7 +1,7 @@
 #pragma once
-// The structure of a text's tags, recorded in one pass over it: every tag of a name the
-// dictionary knows, in text order, each opening tag paired with the closing tag that ends
-// its element.
+// The structure of a text's tags, recorded in one pass over it: every element of a name
+// the dictionary knows, in the order of their opening tags, each with the place of the
+// closing tag that ends it.
 //
 // The pass also tells whether the text is regular: whether the elements of known names
 // nest as markup does, so that what the tag reader's searches find in a group is what
@@ -27,48 +27,48 @@
 
 namespace tallora {
 
-// One tag of a known name.
+// One element of a known name: its opening tag, where its closing tag stands, and
+// where its elements end among the text's.
 struct TagLida {
-    std::uint32_t posicao : 30; // of its '<', from 0
-    std::uint32_t fechamento : 1; // "</"
-    std::uint32_t atributos : 1;  // an opening tag whose name a blank follows: "<T attributes>"
+    std::uint32_t posicao : 31;   // of its '<', from 0
+    std::uint32_t atributos : 1;  // a blank follows the name: "<T attributes>"
+    std::uint32_t fecho;          // the position of its closing tag's '<'
+    std::uint32_t depoisDoUltimo; // the index of the first element after its own (and those within it)
     TagId exato;                  // the name as written (kTagDesconhecida for a spelling the dictionary lacks)
     TagId dobrado;                // the name without regard to case
 };
-static_assert(sizeof(TagLida) == 8);
+static_assert(sizeof(TagLida) == 16);
 
 class TEstruturaTags {
 public:
     static constexpr std::uint32_t kNenhuma = ~std::uint32_t(0);
-    // A text of more characters than positions of 30 bits hold is read by plain scans.
-    static constexpr std::size_t kMaisCaracteres = (std::size_t(1) << 30) - 1;
+    // A text of more characters than positions of 31 bits hold is read by plain scans.
+    static constexpr std::size_t kMaisCaracteres = (std::size_t(1) << 31) - 1;
 
-    // Records the tags of `texto` whose names `dicionario` knows. Nothing is kept of an
-    // irregular text but that it is one.
+    // Records the elements of `texto` whose names `dicionario` knows. Nothing is kept of
+    // an irregular text but that it is one.
     void Construir(TextoView texto, const TDicionarioTags& dicionario);
     bool Regular() const { return regular_; }
-    // Gives back the memory; the structure holds no tag afterwards.
+    // Gives back the memory; the structure holds no element afterwards.
     void Liberar();
 
+    // The elements in the order of their opening tags.
     std::span<const TagLida> Tags() const { return tags_; }
     const TagLida& Tag(std::uint32_t i) const { return tags_[i]; }
-    // The closing tag of the opening tag i, and the opening tag of the closing tag i.
-    std::uint32_t Par(std::uint32_t i) const { return par_[i]; }
     std::uint32_t Quantas() const { return std::uint32_t(tags_.size()); }
-    // Just past the closing tag of the element that the opening tag i begins.
+    // Just past the closing tag of element i.
     std::size_t FimDoElemento(std::uint32_t i) const
     {
-        const TagLida& fecho = tags_[par_[i]];
-        return std::size_t(fecho.posicao) + dicionario_->TamanhoDobrado(fecho.dobrado) + 3;
+        const TagLida& t = tags_[i];
+        return std::size_t(t.fecho) + dicionario_->TamanhoDobrado(t.dobrado) + 3;
     }
-    // The opening tag at `posicao` whose element ends at `fim`, or kNenhuma: the element
-    // a piece of the text is, when it is one.
+    // The element whose opening tag stands at `posicao` and that ends at `fim`, or
+    // kNenhuma: the element a piece of the text is, when it is one.
     std::uint32_t ElementoEm(std::size_t posicao, std::size_t fim) const;
 
 private:
     const TDicionarioTags* dicionario_ = nullptr;
     std::vector<TagLida> tags_;
-    std::vector<std::uint32_t> par_;
     bool regular_ = false;
 };
 

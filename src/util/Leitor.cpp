@@ -142,23 +142,23 @@ const TLeitor::Tabela* TLeitor::FazerTabela(const Janela& janela) const
         std::fill(t.marca.begin(), t.marca.end(), 0);
         t.geracao = 1;
     }
-    // The element's tags, its own two included, or all of the text's.
+    // The element and those within it, or all of the text's.
     const bool todo = janela.elemento == kTextoTodo;
     const std::uint32_t de = todo ? 0 : janela.elemento;
-    const std::uint32_t ate = todo ? estrutura->Quantas() : estrutura->Par(janela.elemento) + 1;
+    const std::uint32_t ate = todo ? estrutura->Quantas() : estrutura->Tag(janela.elemento).depoisDoUltimo;
     const TagLida* tags = estrutura->Tags().data();
     const std::uint32_t geracao = t.geracao;
     std::uint32_t* marca = t.marca.data();
     Primeiras* primeiras = t.primeiras.data();
     for (std::uint32_t i = de; i < ate; ++i) {
-        const TagLida tag = tags[i];
+        const TagLida& tag = tags[i];
         Primeiras& p = primeiras[tag.dobrado];
         if (marca[tag.dobrado] != geracao) {
             marca[tag.dobrado] = geracao;
-            p = Primeiras{{kNenhuma, kNenhuma, kNenhuma}};
+            p = Primeiras{{kNenhuma, kNenhuma}};
         }
-        // The first of each kind stays: the tags come in text order.
-        std::uint32_t& primeira = p.tag[tag.fechamento * 2 + tag.atributos];
+        // The first of each kind stays: the elements come in text order.
+        std::uint32_t& primeira = p.tag[tag.atributos];
         primeira = std::min(primeira, i);
     }
     return &t;
@@ -232,7 +232,7 @@ bool TLeitor::ElementoNaJanela(const Janela& pai, std::size_t inicio, const TNom
         if (t == nullptr)
             return false;
         estrutura = t->estrutura;
-        elemento = std::min(t->Primeira(T.dobrado, kAbertura), t->Primeira(T.dobrado, kComAtributos));
+        elemento = t->PrimeiroElemento(T.dobrado);
     } else {
         // The next opening tag of the name after the element found last, in the window:
         // the walk of a list goes forward over the tags between its elements.
@@ -240,11 +240,11 @@ bool TLeitor::ElementoNaJanela(const Janela& pai, std::size_t inicio, const TNom
             return false;
         estrutura = &pai.texto->estrutura;
         const std::uint32_t ate =
-            pai.elemento == kTextoTodo ? estrutura->Quantas() : estrutura->Par(pai.elemento) + 1;
+            pai.elemento == kTextoTodo ? estrutura->Quantas() : estrutura->Tag(pai.elemento).depoisDoUltimo;
         elemento = kNenhuma;
-        for (std::uint32_t i = estrutura->Par(anterior) + 1; i < ate; ++i) {
+        for (std::uint32_t i = estrutura->Tag(anterior).depoisDoUltimo; i < ate; ++i) {
             const TagLida& tag = estrutura->Tag(i);
-            if (!tag.fechamento && tag.dobrado == T.dobrado) {
+            if (tag.dobrado == T.dobrado) {
                 elemento = i;
                 break;
             }
@@ -346,8 +346,12 @@ std::size_t TLeitor::PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const
 {
     if (NaTabela(N))
         if (const Tabela* t = TabelaDe(FGrupo)) {
-            const std::uint32_t i = t->Primeira(N.dobrado, fechamento ? kFechamento : kAbertura);
-            return i == kNenhuma ? npos : t->estrutura->Tag(i).posicao;
+            if (!fechamento) {
+                const std::uint32_t i = t->Primeira(N.dobrado, kAbertura);
+                return i == kNenhuma ? npos : t->estrutura->Tag(i).posicao;
+            }
+            const std::uint32_t i = t->PrimeiroElemento(N.dobrado);
+            return i == kNenhuma ? npos : t->estrutura->Tag(i).fecho;
         }
     return Primeira(FGrupo, FGrupo.inicio, FGrupo.fim, Busca{N, fechamento, u'>', true});
 }

@@ -164,17 +164,17 @@ private:
     };
     static constexpr std::size_t npos = TextoView::npos;
 
-    // The first tags of every known name in an element (or a whole text), by folded name,
-    // made in one pass over the element's tags when it is first searched: what a search
-    // in the element finds, in a regular text. The whole text uses the first table, each
+    // The first elements of every known name in an element (or a whole text), by folded
+    // name and the form of the opening tag, made in one pass over the elements within it
+    // when it is first searched: what a search in the element finds, in a regular text. The whole text uses the first table, each
     // level its own (a group is mostly searched while it is the last one extracted at its
     // level), a group text of its own the next, and a piece of the text made the whole
     // text (an item) the last, so that the whole text's stays for when it comes back.
     struct Primeiras {
-        // By kind (Tipo): "<T>", "<T attributes>", "</T>".
-        std::uint32_t tag[3];
+        // By kind (Tipo): "<T>", "<T attributes>".
+        std::uint32_t tag[2];
     };
-    enum Tipo : std::uint8_t { kAbertura = 0, kComAtributos = 1, kFechamento = 2 };
+    enum Tipo : std::uint8_t { kAbertura = 0, kComAtributos = 1 };
     struct Tabela {
         const TextoLido* texto = nullptr;
         std::uint64_t serie = 0;
@@ -189,10 +189,18 @@ private:
             return texto == janela.texto.get() && serie == janela.texto->serie && elemento == janela.elemento &&
                    estrutura != nullptr;
         }
-        // The first tag of the folded name and kind in the window, or kNenhuma.
+        // The first element of the folded name whose opening tag is of that kind in the
+        // window, or kNenhuma.
         std::uint32_t Primeira(TagId dobrado, Tipo tipo) const
         {
             return marca[dobrado] == geracao ? primeiras[dobrado].tag[tipo] : kNenhuma;
+        }
+        // The first element of the folded name in the window, or kNenhuma: the first "</T>"
+        // there closes it.
+        std::uint32_t PrimeiroElemento(TagId dobrado) const
+        {
+            return marca[dobrado] == geracao ? std::min(primeiras[dobrado].tag[0], primeiras[dobrado].tag[1])
+                                             : kNenhuma;
         }
     };
     static constexpr std::uint8_t kTabelaDoGrupoProprio = 11, kTabelaDaPeca = 12;

@@ -249,9 +249,9 @@ TEST(ShowCommand, DocumentsMatchTheirDataFiles)
 }
 
 // The plain engine (TALLORA_READER=plain), which scans the text at every search, prints
-// exactly what the indexed engine prints, failures included, for every fixture of show
+// exactly what the structured engine prints, failures included, for every fixture of show
 // and every garbled file.
-TEST(ShowCommand, ThePlainEnginePrintsWhatTheIndexedOnePrints)
+TEST(ShowCommand, ThePlainEnginePrintsWhatTheStructuredOnePrints)
 {
     QProcessEnvironment plano;
     plano.insert(QStringLiteral("TALLORA_READER"), QStringLiteral("plain"));
@@ -262,12 +262,12 @@ TEST(ShowCommand, ThePlainEnginePrintsWhatTheIndexedOnePrints)
         const QDir dir(QStringLiteral(TALLORA_TEST_DATA) + QString::fromUtf8(pasta));
         for (const QString& nome : dir.entryList(QDir::Files, QDir::Name)) {
             const QStringList argumentos{QStringLiteral("show"), dir.filePath(nome)};
-            const auto indexado = tallora::testing::RunTalloraxml(argumentos);
+            const auto estruturado = tallora::testing::RunTalloraxml(argumentos);
             const auto simples = tallora::testing::RunTalloraxml(argumentos, plano);
-            ASSERT_NE(indexado.status, -1) << nome.toStdString();
-            EXPECT_EQ(indexado.status, simples.status) << nome.toStdString();
-            EXPECT_EQ(indexado.out, simples.out) << nome.toStdString();
-            EXPECT_EQ(indexado.err, simples.err) << nome.toStdString();
+            ASSERT_NE(estruturado.status, -1) << nome.toStdString();
+            EXPECT_EQ(estruturado.status, simples.status) << nome.toStdString();
+            EXPECT_EQ(estruturado.out, simples.out) << nome.toStdString();
+            EXPECT_EQ(estruturado.err, simples.err) << nome.toStdString();
             ++comparados;
         }
     }

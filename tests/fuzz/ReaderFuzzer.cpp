@@ -1,7 +1,7 @@
 // Fuzz target of the tag reader's sameness: any bytes, read as a document's UTF-8 text,
-// are searched by the reader, by each of its engines (the indexed one, whose searches go
-// through the index of the text's tags resolved in the model's dictionary, and the plain
-// one), and by the plain scans of the characters
+// are searched by the reader, by each of its engines (the structured one, whose searches go
+// through the structure of the text's tags resolved in the model's dictionary when the
+// text is regular, and the plain one), and by the plain scans of the characters
 // (tests/util/LeitorReferencia.h) side by side: every group extracted, every walk of a
 // repeated element and every content must be the same text, or the target aborts.
 #include "../util/LeitorReferencia.h"
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Texto isolado = documento;
     IsolarMarcacao(isolado);
-    // Both engines: the indexed one (the model's dictionary) and the plain one (the
+    // Both engines: the structured one (the model's dictionary) and the plain one (the
     // dictionary of no name).
     for (const TDicionarioTags* motor : {&DicionarioDoModelo(), &TDicionarioTags::Vazio()})
         Comparar(*motor, documento, isolado, nomes);

@@ -20,14 +20,14 @@ TEST(DicionarioModelo, KnowsTheNamesOfListsOwnRowsAndOfHooks)
 }
 
 // The plain engine reads with the dictionary of no name, so that no index is built and
-// every search is a plain scan; the indexed one with the model's.
+// every search is a plain scan; the structured one with the model's.
 TEST(DicionarioModelo, TheEngineChoosesTheReadersDictionary)
 {
     const MotorLeitura antes = MotorDeLeitura();
     UsarMotorLeitura(MotorLeitura::Plano);
     EXPECT_EQ(&DicionarioDeLeitura(), &TDicionarioTags::Vazio());
     EXPECT_EQ(DicionarioDeLeitura().Nome(u"vNF").dobrado, kTagDesconhecida);
-    UsarMotorLeitura(MotorLeitura::Indexado);
+    UsarMotorLeitura(MotorLeitura::Estruturado);
     EXPECT_EQ(&DicionarioDeLeitura(), &DicionarioDoModelo());
     UsarMotorLeitura(antes);
 }

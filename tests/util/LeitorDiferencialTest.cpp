@@ -341,15 +341,17 @@ TEST(TagStructure, TellsTheTextsWhoseTagsNestAsMarkupFromTheOthers)
         estrutura.Construir(caso.texto, dicionario);
         EXPECT_EQ(estrutura.Regular(), caso.regular) << ParaUtf8(caso.texto);
     }
-    // Each opening tag is paired with its closing tag, and the element is found by its extent.
+    // Each element knows its closing tag and the elements within it, and is found by its extent.
     const Texto texto = u"<a><u/><b x=\"1\">2</b><b/></a>";
     TEstruturaTags estrutura;
     estrutura.Construir(texto, dicionario);
     ASSERT_TRUE(estrutura.Regular());
-    ASSERT_EQ(estrutura.Quantas(), 4u);
-    EXPECT_EQ(estrutura.Par(0), 3u);
-    EXPECT_EQ(estrutura.Par(1), 2u);
-    EXPECT_EQ(estrutura.Par(2), 1u);
+    ASSERT_EQ(estrutura.Quantas(), 2u);
+    EXPECT_EQ(estrutura.Tag(0).fecho, 25u);
+    EXPECT_EQ(estrutura.Tag(0).depoisDoUltimo, 2u);
+    EXPECT_EQ(estrutura.Tag(1).fecho, 17u);
+    EXPECT_EQ(estrutura.Tag(1).depoisDoUltimo, 2u);
+    EXPECT_FALSE(estrutura.Tag(0).atributos);
     EXPECT_TRUE(estrutura.Tag(1).atributos);
     EXPECT_EQ(estrutura.FimDoElemento(0), texto.size());
     EXPECT_EQ(estrutura.ElementoEm(7, 21), 1u);
@@ -449,7 +451,7 @@ TEST(StructuredReader, FindsATagBehindManyOfItsNameInAnotherFormWhenTheTableIsBu
 }
 
 // The index keeps a name's key in 16 bits: a dictionary of more names than that leaves
-// the rest out, and their tags are found by plain scans, beside the indexed ones.
+// the rest out, and their tags are found by plain scans, beside the structured ones.
 TEST(StructuredReader, FindsNamesPastTheRoomOfTheKeysByPlainScans)
 {
     std::vector<Texto> textos;
