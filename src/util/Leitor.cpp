@@ -94,6 +94,11 @@ void TLeitor::SoltarTabelas()
         t = Tabela{};
 }
 
+bool TLeitor::ArquivoEstruturado() const
+{
+    return FTodo.texto && FDicionario->QuantosDobrados() > 1 && FTodo.texto->Estrutura(*FDicionario) != nullptr;
+}
+
 bool TLeitor::ArquivoSobreviveAnsi() const
 {
     TextoLido& arquivo = *FTodo.texto;

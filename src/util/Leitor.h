@@ -59,6 +59,9 @@ public:
     // Lets go of the tables of the groups' first tags (they are made again when needed):
     // for a reader whose document is read, which its document keeps.
     void SoltarTabelas();
+    // Whether the whole text is searched through the structure of its tags (a regular
+    // text, read by the structured engine) rather than by plain scans.
+    bool ArquivoEstruturado() const;
     // Whether every character of the text survives the ANSI code page (util/CodigoAnsi.h),
     // from the owner's word or by looking, once per text.
     bool ArquivoSobreviveAnsi() const;
