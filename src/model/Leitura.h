@@ -20,7 +20,10 @@
 #include "util/Leitor.h"
 #include "util/TextoXml.h"
 
+#include <array>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace tallora {
 
@@ -154,8 +157,13 @@ inline TextoView EscreverInteiro(std::int64_t valor, char16_t (&buffer)[24])
 template <class M, class Vazio>
 void LerConteudo(ContextoLeitura& ctx, TpcnTipoCampo tipo, const TNomeTag& tag, M& membro, Vazio vazio)
 {
+    const TextoView escrito = ctx.leitor.Conteudo(tag);
+    if (escrito.empty()) {
+        AtribuirVazio(membro, vazio());
+        return;
+    }
     Texto decodificado;
-    const TextoView conteudo = ValorDecodificado(ctx.leitor.Conteudo(tag), decodificado);
+    const TextoView conteudo = ValorDecodificado(escrito, decodificado);
     if (conteudo.empty()) {
         AtribuirVazio(membro, vazio());
         return;
@@ -329,9 +337,82 @@ bool NoInicio(const G& grupo)
 // An embedded child held on demand and read in line: read apart, and kept only when it
 // holds something other than its start values (or was there already). What was read
 // before a field fails the document is kept as well, as a child read in place keeps it.
+//
+// Most documents fill none of such a group's fields. When none of its elements stands in
+// the group, what it reads is what it reads from a group without them: read once per
+// layout version and kind of reading (at the first document), not again for every item.
+namespace leitura {
+// Whether every row of G is a field read from an element's content alone: no attribute,
+// no sub-group, no rule that looks at the reader.
+template <class G>
+constexpr bool SoConteudos()
+{
+    bool so = true;
+    ParaCadaLinha<G>([&](const auto& linha) {
+        using L = std::decay_t<decltype(linha)>;
+        if constexpr (requires { L::tipo; })
+            so = so && linha.opcoes.atributo.empty() && linha.opcoes.dentro.empty() && linha.opcoes.regra == nullptr;
+        else
+            so = false;
+    });
+    return so;
+}
+// The elements G's rows read, for any layout version.
+template <class G>
+const std::vector<TNomeTag>& ElementosDe()
+{
+    static const std::vector<TNomeTag> nomes = [] {
+        std::vector<TNomeTag> r;
+        ParaCadaLinha<G>([&](const auto& linha) {
+            r.push_back(TagDoModelo(linha.tag));
+            if (linha.opcoes.abaixo3.tag.data() != nullptr)
+                r.push_back(TagDoModelo(linha.opcoes.abaixo3.tag));
+        });
+        return r;
+    }();
+    return nomes;
+}
+// What G reads from a group that holds none of its elements, by the versions that tell
+// its rows apart (below 3.0, below 4.0, from 4.0) and the kind of reading; none when
+// that reading fails.
+template <class G>
+const G* LidoDeNada(const ContextoLeitura& ctx)
+{
+    static const auto lidos = [] {
+        std::array<std::optional<G>, 6> r;
+        const double versoes[] = {2.0, 3.0, 4.0};
+        for (int v = 0; v < 3; ++v)
+            for (int tolerante = 0; tolerante < 2; ++tolerante) {
+                TLeitor vazio;
+                vazio.Dicionario(DicionarioDoModelo());
+                vazio.Grupo(vazio.Arquivo());
+                ContextoLeitura c{vazio, nullptr, versoes[v], u'"', 0, tolerante == 1};
+                try {
+                    G g{};
+                    LerGrupo(c, g, 0);
+                    r[std::size_t(v * 2 + tolerante)] = std::move(g);
+                } catch (...) {
+                }
+            }
+        return r;
+    }();
+    const int v = ctx.versao < 3.0 ? 0 : ctx.versao < 4.0 ? 1 : 2;
+    const auto& lido = lidos[std::size_t(v * 2 + (ctx.tolerante ? 1 : 0))];
+    return lido ? &*lido : nullptr;
+}
+} // namespace leitura
+
 template <class G>
 void LerEmLinha(ContextoLeitura& ctx, SobDemanda<G>& filho, int nivel)
 {
+    if constexpr (leitura::SoConteudos<G>()) {
+        if (!filho.Presente() && ctx.leitor.NenhumaAbertura(leitura::ElementosDe<G>()))
+            if (const G* nada = leitura::LidoDeNada<G>(ctx)) {
+                if (!NoInicio(*nada))
+                    *filho = *nada;
+                return;
+            }
+    }
     G lido{};
     auto guardar = [&] {
         if (filho.Presente() || !NoInicio(lido))

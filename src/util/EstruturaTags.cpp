@@ -41,8 +41,9 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
     constexpr std::size_t kLembrados = 128;
     std::array<Lembrado, kLembrados> lembrados{};
     std::vector<std::uint8_t> abertosDoNome(dicionario.QuantosDobrados(), 0);
-    // Documents hold about an element of a known name for every twenty-four characters.
-    tags_.reserve(texto.size() / 24);
+    // Documents hold about an element of a known name for every twenty characters: room
+    // for one every sixteen spares the copies of growing by doubling.
+    tags_.reserve(texto.size() / 16);
 
     const char16_t* base = texto.data();
     const std::size_t n = texto.size();

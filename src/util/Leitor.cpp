@@ -361,6 +361,17 @@ std::size_t TLeitor::PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const
     return Primeira(FGrupo, FGrupo.inicio, FGrupo.fim, Busca{N, fechamento, u'>', true});
 }
 
+bool TLeitor::NenhumaAbertura(std::span<const TNomeTag> nomes) const
+{
+    const Tabela* t = TabelaDe(FGrupo);
+    if (t == nullptr)
+        return false;
+    for (const TNomeTag& n : nomes)
+        if (!NaTabela(n) || t->Primeira(n.dobrado, kAbertura) != kNenhuma)
+            return false;
+    return true;
+}
+
 TextoView TLeitor::Conteudo(const TNomeTag& TAG, const TNomeTag& TAGparada) const
 {
     const TNomeTag N = Resolver(TAG);

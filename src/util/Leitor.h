@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,10 @@ public:
             }
         return Conteudo(TAG, TNomeTag{});
     }
+    // True when the current group is searched through the structure of its text and holds
+    // no "<N>" of any of the names (resolved in this reader's dictionary): then no content
+    // of theirs is found in it. False when that is not known.
+    bool NenhumaAbertura(std::span<const TNomeTag> nomes) const;
     // The CNPJ of the current group, or its CPF when the CNPJ is empty.
     Texto rCampoCNPJCPF(const TNomeTag& TAGparada = {}) const;
     // The value of the first `Atributo` (written with its equals sign) after `Tag`, its
