@@ -189,9 +189,27 @@ const TLeitor::Janela& TLeitor::Acima(int nivel) const
     return nivel == 1 ? FTodo : FNivel[std::size_t(nivel - 1)];
 }
 
-std::size_t TLeitor::AposFechamento(const Janela& pai, std::size_t inicio, const TNomeTag& F) const
+std::size_t TLeitor::Primeira(const Janela& janela, std::size_t inicio, std::size_t fim, const Busca& busca,
+                             TPercurso* percurso) const
 {
-    const std::size_t p = Primeira(pai, inicio, pai.fim, Busca{F, true, u'>', false});
+    if (percurso == nullptr)
+        return Primeira(janela, inicio, fim, busca);
+    const std::size_t forma = busca.fechamento ? (busca.depois == u'>' ? 0 : 1)
+                                               : (busca.depois == u'>' ? 2 : busca.depois == u' ' ? 3 : 4);
+    TPercurso::Lembrada& l = percurso->lembradas[forma];
+    if (!l.valida || l.fim != fim || inicio < l.desde || (l.resposta != npos && l.resposta < inicio)) {
+        l.resposta = Primeira(janela, inicio, fim, busca);
+        l.desde = inicio;
+        l.fim = fim;
+        l.valida = true;
+    }
+    return l.resposta;
+}
+
+std::size_t TLeitor::AposFechamento(const Janela& pai, std::size_t inicio, const TNomeTag& F,
+                                    TPercurso* percurso) const
+{
+    const std::size_t p = Primeira(pai, inicio, pai.fim, Busca{F, true, u'>', false}, percurso);
     return p != npos ? p + F.texto.size() + 3 : std::min(pai.fim, inicio + F.texto.size() + 2);
 }
 
@@ -209,6 +227,10 @@ TTrecho TLeitor::rExtrai(int nivel, const TNomeTag& TagInicio, const TNomeTag& T
 TTrecho TLeitor::rExtraiSeguinte(int nivel, const TNomeTag& Tag, TPercurso& percurso)
 {
     const TNomeTag T = Resolver(Tag);
+    if (percurso.tag != T.texto) {
+        percurso.tag.assign(T.texto);
+        percurso.lembradas = {};
+    }
     if (!percurso.iniciado) {
         percurso.pai = Acima(nivel);
         percurso.inicio = percurso.pai.inicio;
@@ -220,9 +242,9 @@ TTrecho TLeitor::rExtraiSeguinte(int nivel, const TNomeTag& Tag, TPercurso& perc
         // After the element found last: where the closing tag that ends it ends.
         percurso.inicio = percurso.elemento != kNenhuma
                               ? percurso.pai.texto->estrutura.FimDoElemento(percurso.elemento)
-                              : AposFechamento(percurso.pai, percurso.inicio, T);
+                              : AposFechamento(percurso.pai, percurso.inicio, T, &percurso);
     }
-    return Extrair(nivel, percurso.pai, percurso.inicio, T, T, &percurso.elemento);
+    return Extrair(nivel, percurso.pai, percurso.inicio, T, T, &percurso.elemento, &percurso);
 }
 
 bool TLeitor::ElementoNaJanela(const Janela& pai, std::size_t inicio, const TNomeTag& T, std::uint32_t anterior,
@@ -288,7 +310,7 @@ TTrecho TLeitor::Guardar(int nivel, const Janela& pai, std::size_t inicio, std::
 }
 
 TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const TNomeTag& T, const TNomeTag& F,
-                         std::uint32_t* anterior)
+                         std::uint32_t* anterior, TPercurso* percurso)
 {
     // No group until one is found (an empty window; its text is kept, which spares the
     // count of its owners a change at every look-up).
@@ -315,16 +337,16 @@ TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const
     const Busca fechamento{F, true, u'>', false}, fechamentoPrefixado{F, true, u':', false};
     std::size_t fim = pai.fim;
     // Bounded by the next closing tag and the character after it.
-    std::size_t a = Primeira(pai, inicio, fim, fechamento);
+    std::size_t a = Primeira(pai, inicio, fim, fechamento, percurso);
     if (a == npos)
-        a = Primeira(pai, inicio, fim, fechamentoPrefixado);
+        a = Primeira(pai, inicio, fim, fechamentoPrefixado, percurso);
     fim = std::min(fim, a != npos ? a + L + 4 : inicio + L + 3);
 
-    std::size_t o = Primeira(pai, inicio, fim, Busca{T, false, u'>', false});
+    std::size_t o = Primeira(pai, inicio, fim, Busca{T, false, u'>', false}, percurso);
     if (o == npos)
-        o = Primeira(pai, inicio, fim, Busca{T, false, u' ', false});
+        o = Primeira(pai, inicio, fim, Busca{T, false, u' ', false}, percurso);
     if (o == npos)
-        o = Primeira(pai, inicio, fim, Busca{T, false, u':', false});
+        o = Primeira(pai, inicio, fim, Busca{T, false, u':', false}, percurso);
     if (o == npos)
         return {};
 

@@ -217,12 +217,13 @@ private:
     // level outside 1..10.
     const Janela& Acima(int nivel) const;
     // Where rExtrai's k-th look-up goes on from after passing one more closing tag </F>.
-    std::size_t AposFechamento(const Janela& pai, std::size_t inicio, const TNomeTag& F) const;
+    std::size_t AposFechamento(const Janela& pai, std::size_t inicio, const TNomeTag& F,
+                               TPercurso* percurso = nullptr) const;
     // The group <T ... </F> found from `inicio` inside `pai`, kept as level `nivel`;
     // `anterior`, when it is not kNenhuma, the element T found last from which `inicio`
     // follows, and then the element found now.
     TTrecho Extrair(int nivel, const Janela& pai, std::size_t inicio, const TNomeTag& T, const TNomeTag& F,
-                    std::uint32_t* anterior = nullptr);
+                    std::uint32_t* anterior = nullptr, TPercurso* percurso = nullptr);
     // The element T (simple and resolved here) from where `Extrair` looks, from the
     // window's tags: true with it (kNenhuma when there is none), false when the search
     // must be a plain scan.
@@ -233,8 +234,11 @@ private:
     bool ComecaComo(const Janela& pai, std::uint32_t elemento, const TNomeTag& T) const;
     // Keeps the window [inicio, fim) of `pai`'s text as level `nivel` and the current group.
     TTrecho Guardar(int nivel, const Janela& pai, std::size_t inicio, std::size_t fim, std::uint32_t elemento);
-    // Position of the first occurrence wholly inside the window, by a plain scan, or npos.
+    // Position of the first occurrence wholly inside the window, by a plain scan, or npos;
+    // remembered by the walk of a repeated element, when one makes it.
     std::size_t Primeira(const Janela& janela, std::size_t inicio, std::size_t fim, const Busca& busca) const;
+    std::size_t Primeira(const Janela& janela, std::size_t inicio, std::size_t fim, const Busca& busca,
+                         TPercurso* percurso) const;
     // The length of the tag "<N>" (or "</N>"), '>' included.
     static std::size_t TamanhoDaTag(const TNomeTag& N, bool fechamento)
     {
@@ -290,6 +294,19 @@ class TLeitor::TPercurso {
     // The element found last, when its text's structure found it.
     std::uint32_t elemento = kNenhuma;
     bool iniciado = false;
+    // The last answer of each plain scan the walk makes in the group above (by the form
+    // looked for: "</T>", "</T:", "<T>", "<T ", "<T:"): a scan of the same window from
+    // a start that does not pass it has the same answer. So a list whose closing tags are
+    // all written another way ("</NFref:x>"), which the walk passes a few characters at a
+    // time, is not searched again from each of them, which would cost the square of the
+    // text before it.
+    struct Lembrada {
+        bool valida = false;
+        std::size_t desde = 0, fim = 0, resposta = 0;
+    };
+    std::array<Lembrada, 5> lembradas;
+    // The tag the answers are of.
+    Texto tag;
 };
 
 } // namespace tallora
