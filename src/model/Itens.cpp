@@ -23,7 +23,7 @@ void LerItensCortados(ContextoLeitura& ctx, TDetCollection& det, const TextoDeIt
     Texto inicio;
     while (corte.Proximo(item)) {
         // An item that stands unchanged in the document is a piece of it, searched
-        // through the document's index; one that the cutting changed is a text of its own.
+        // through the document's structure; one that the cutting changed is a text of its own.
         const std::size_t posicao =
             corte.Posicao() == TextoView::npos ? TextoView::npos : itens.NoDocumento(corte.Posicao(), item.size());
         if (posicao != TextoView::npos) {

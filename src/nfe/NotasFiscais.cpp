@@ -202,8 +202,8 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
 {
     const bool utf8 = DeclaracaoIndicaUTF8(AXML);
     // A large text that the reader reads as it stands (not decoded again, no section to
-    // set apart) is kept as the original once it has been read and its index let go: the
-    // original, the reader's text and its index are never all held at once.
+    // set apart) is kept as the original once it has been read and its structure let go:
+    // the original, the reader's text and its structure are never all held at once.
     const bool guardarDepois = !utf8 && sobreviveAnsi && AXML.size() >= kGuardarOriginalDepoisDe && !TemSecoes(AXML);
     if (!guardarDepois)
         XMLOriginal(AXML);
@@ -239,7 +239,7 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
     auto guardarOriginal = [&] {
         leitor.SoltarEstrutura(lido);
 #ifdef __GLIBC__
-        // The index lay among the model's groups, where the heap keeps freed pages; they
+        // The structure lay among the model's groups, where the heap keeps freed pages; they
         // go back to the system before the original takes its own.
         malloc_trim(0);
 #endif

@@ -46,7 +46,7 @@ public:
     // Reads one document's text into the model; true when it returns.
     bool LerXML(TextoView AXML);
     // From this many characters, a text read as it stands is kept as the original after
-    // it is read, once its index is let go, instead of before.
+    // it is read, once the structure of its tags is let go, instead of before.
     static constexpr std::size_t kGuardarOriginalDepoisDe = std::size_t(1) << 20;
     // Assigning the original text runs only the first step of LerXML; assigning the
     // XML runs all of it.

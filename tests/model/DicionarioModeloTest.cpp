@@ -19,7 +19,7 @@ TEST(DicionarioModelo, KnowsTheNamesOfListsOwnRowsAndOfHooks)
     EXPECT_EQ(DicionarioDoModelo().Nome(u"naoDeclarado").dobrado, kTagDesconhecida);
 }
 
-// The plain engine reads with the dictionary of no name, so that no index is built and
+// The plain engine reads with the dictionary of no name, so that no structure is made and
 // every search is a plain scan; the structured one with the model's.
 TEST(DicionarioModelo, TheEngineChoosesTheReadersDictionary)
 {

@@ -316,7 +316,7 @@ TEST(LoadFromFile, ALargeDocumentKeepsItsOriginalWholeWhetherItsReadingEndsOrFai
     // Past the size from which the original is kept after the reading, a document read as
     // it stands keeps the same original as one kept before (its declaration given on the
     // first ask), signed or not, read to its end or failed; its reader keeps its text, and
-    // searches it again after its index was let go.
+    // searches it again after its structure was let go.
     PastaTemporaria pasta;
     const std::string itens(NotaFiscal::kGuardarOriginalDepoisDe, ' ');
     std::string assinado = Nfe("000000001", "1.00");
