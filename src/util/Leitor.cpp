@@ -73,9 +73,9 @@ void TLeitor::Arquivo(const TArquivoGuardado& guardado, std::size_t inicio, std:
     if (j.texto != nullptr && FTodo.inicio == 0 && FTodo.fim == j.texto->texto.size()) {
         FTodo.elemento = kTextoTodo;
         FTodo.tabela = 0;
-    }
-    else if (const TEstruturaTags* estrutura = j.texto ? j.texto->Estrutura(*FDicionario) : nullptr)
+    } else if (const TEstruturaTags* estrutura = j.texto ? j.texto->Estrutura(*FDicionario) : nullptr) {
         FTodo.elemento = estrutura->ElementoEm(FTodo.inicio, FTodo.fim);
+    }
 }
 
 void TLeitor::SoltarEstrutura(const TArquivoGuardado& guardado)
@@ -361,11 +361,9 @@ TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const
     while (fim > inicio && EhBranco(texto[fim - 1]))
         --fim;
     // The element it is, when the window's text is regular and the group is one.
-    if (pai.elemento != kNenhuma)
-        if (const TEstruturaTags* e = pai.texto->estruturado == FDicionario && pai.texto->estrutura.Regular()
-                                          ? &pai.texto->estrutura
-                                          : nullptr)
-            elemento = e->ElementoEm(inicio, fim);
+    const TextoLido& lido = *pai.texto;
+    if (pai.elemento != kNenhuma && lido.estruturado == FDicionario && lido.estrutura.Regular())
+        elemento = lido.estrutura.ElementoEm(inicio, fim);
     return Guardar(nivel, pai, inicio, fim, elemento);
 }
 
