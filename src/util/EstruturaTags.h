@@ -5,12 +5,13 @@
 //
 // The pass also tells whether the text is regular: whether the elements of known names
 // nest as markup does, so that what the tag reader's searches find in a group is what
-// the structure says. A text is regular when every tag of a known name
-//   - is written as the dictionary spells the name (not in another letter case),
+// the structure says. A text is regular when every tag of a known name, in whatever
+// letter case it is written,
 //   - is an opening tag "<T>" or "<T attributes>", or its closing tag "</T>", and the
 //     closing tag closes the element of a known name opened last,
 //   - or is "<T/>", which no search of the reader sees,
 // and no element of a known name holds another of the same name (in any letter case).
+// The searches that regard case check the spelling of the element they are given.
 // A tag "<T:...", "<T/ ...", "<T attributes/>", "</T ...", "<T" followed by another blank
 // or by the text's end, a closing tag without its opening and an element never closed
 // make the text irregular: the reader then answers every search by a plain scan.
