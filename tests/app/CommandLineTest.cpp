@@ -270,9 +270,13 @@ TEST(TallyCommand, UsageErrorsSayWhatIsWrong)
         EXPECT_EQ(r.status, c.status) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
     }
-    Result help = Talloraxml({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.contains("talloraxml tally FOLDER"));
+    const QStringList askings[] = {{"--help"}, {"tally", "--help"}, {"tally", "a", "-h"}};
+    for (const QStringList& asking : askings) {
+        Result help = Talloraxml(asking);
+        EXPECT_EQ(help.status, 0) << asking.join(' ').toStdString();
+        EXPECT_TRUE(help.out.contains("talloraxml tally FOLDER")) << asking.join(' ').toStdString();
+        EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    }
     Result version = Talloraxml({"--version"});
     EXPECT_TRUE(version.out.startsWith("talloraxml "));
 }

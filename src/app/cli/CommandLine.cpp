@@ -169,7 +169,8 @@ void PrintRest(ListingPane& memo1, const MemoryPane& memo2, const ConsoleLabels&
 
 int Tally(const QStringList& arguments)
 {
-    static const FolderCommand kTally{QStringLiteral("tally"), {QStringLiteral("--json")}, {}, QString(),
+    // The program's usage describes the tally in full: it is the tally's help too.
+    static const FolderCommand kTally{QStringLiteral("tally"), {QStringLiteral("--json")}, {}, UsageText(),
                                       QStringLiteral("talloraxml --help")};
     FolderArguments parsed;
     if (const auto status = ReadFolderArguments(arguments, kTally, parsed))
