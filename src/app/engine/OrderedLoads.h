@@ -47,7 +47,7 @@ public:
     {
         if (workers == 0)
             workers = std::max(1u, std::thread::hardware_concurrency());
-        window_ = 4 * std::size_t(workers);
+        window_ = 8 * std::size_t(workers);
         for (unsigned i = 0; i < workers; ++i) {
             // The settings are copied here, so no worker reads `nfe`.
             auto own = std::make_shared<TTalloraNFe>();
@@ -100,26 +100,40 @@ private:
         bool done = false;
     };
 
-    // Hands out the search's next files until the window is full.
+    // Hands out the search's next files once half the window or more is free, until it is
+    // full, and wakes the workers once for them all: a worker woken for several files
+    // sleeps less often than one woken for each (a wake-up per file costs the reader, on a
+    // machine of many cores, more time than the rest of its work on a file).
     void FillWindow()
     {
-        while (!searchOver_) {
-            {
-                std::lock_guard lock(mutex_);
-                if (slots_.size() >= window_)
-                    return;
-            }
+        std::size_t room = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (searchOver_ || slots_.size() > window_ / 2)
+                return;
+            room = window_ - slots_.size();
+        }
+        std::vector<FolderSearch::Entry> found;
+        found.reserve(room);
+        while (found.size() < room) {
             std::optional<FolderSearch::Entry> file = search_.Next();
             if (!file) {
                 searchOver_ = true;
-                return;
+                break;
             }
-            {
-                std::lock_guard lock(mutex_);
-                slots_.push_back(Slot{Loaded{std::move(*file), {}, {}, {}, {}, {}}, false});
-            }
-            jobReady_.notify_one();
+            found.push_back(std::move(*file));
         }
+        if (found.empty())
+            return;
+        {
+            std::lock_guard lock(mutex_);
+            for (FolderSearch::Entry& file : found)
+                slots_.push_back(Slot{Loaded{std::move(file), {}, {}, {}, {}, {}}, false});
+        }
+        if (found.size() == 1)
+            jobReady_.notify_one();
+        else
+            jobReady_.notify_all();
     }
 
     // The reader waits for the front of the window. It is woken once several files from
