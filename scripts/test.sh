@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test of TalloraXML on a fresh Debian 12 machine: installs what is needed,
 # builds (warnings are errors), runs the unit, window, command-line and database tests,
-# then the core's tests under AddressSanitizer and UndefinedBehaviorSanitizer with the
-# scalar road of util/Simd.h forced (TALLORA_SIMD=off), then the core built without the
+# then all of them again with the scalar road of util/Simd.h forced (TALLORA_SIMD=off; a
+# test asserts which road ran), then the core's tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer with that road forced too, then the core built without the
 # vector forms (-DTALLORA_SIMD=OFF) and its tests, then a short fuzzing run of the
 # loading, show and folder roads and of the reader's sameness (TALLORA_FUZZ_SECONDS each,
 # default 60; bench/fuzz.sh).
@@ -29,6 +30,9 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 if $quick; then
   exit 0
 fi
+
+echo "== the same tests with the scalar road of util/Simd.h forced"
+TALLORA_SIMD=off ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer, scalar road forced"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
