@@ -7,14 +7,18 @@ Writes hostile_bench.py's shapes many-documents (documents one after the other) 
 many-det (one document of many small items), and many-full-det (one document of items
 like the generated corpus's), at SIZE MB (default 200) and measures the peak
 resident memory of `PROGRAM show FILE` with GNU time (`/usr/bin/time -v`); the target is a
-peak under 4 times the file's size. Then a folder of 2 and one of 8 files of many-det at
-SIZE/10 MB each under `PROGRAM tally FOLDER`: one run's memory must not grow with the
-number of files (ratio at most 1.2). The tally is not run on many-documents: it numbers
+peak of at most 4 times the file's size, and 8 times for many-det, whose short items (165
+characters) cost more model than text. Then a folder of N and one of 4N files of many-det
+at SIZE/10 MB each under `PROGRAM tally FOLDER`, N the machine's processor count (at least
+2): the tally reads a file on each processor at once, so its memory grows with the files
+up to N of them, but it must not grow with the folder beyond that (ratio at most 1.2).
+The tally is not run on many-documents: it numbers
 every document of a file from the file's name, so its right pane grows with the square of
 the documents in one file, by design. PROGRAM defaults to build-bench/src/talloraxml.
 """
 from __future__ import annotations
 
+import os
 import re
 import subprocess
 import sys
@@ -39,6 +43,10 @@ FULL_ITEM = (
     "<PIS><PISAliq><CST>01</CST><vBC>539.40</vBC><pPIS>1.6500</pPIS><vPIS>8.90</vPIS></PISAliq></PIS>"
     "<COFINS><COFINSAliq><CST>01</CST><vBC>539.40</vBC><pCOFINS>7.6000</pCOFINS>"
     "<vCOFINS>40.99</vCOFINS></COFINSAliq></COFINS></imposto></det>")
+
+
+# The most a show's peak may be, in times the file's size.
+TARGETS = {"many-documents": 4, "many-det": 8, "many-full-det": 4}
 
 
 def shape(name: str, size: int) -> str:
@@ -73,15 +81,18 @@ def main(argv: list[str]) -> int:
             size = file.stat().st_size
             peak, elapsed = peak_kb([program, "show", str(file)])
             ratio = peak * 1024 / size
-            ok = ratio < 4
+            target = TARGETS[name]
+            ok = ratio <= target
             failed |= not ok
             print(f"{name:18} {size / 2**20:8.1f} {peak / 1024:8.1f} {ratio:9.2f} {elapsed:>8}"
-                  f"{'' if ok else '  not under 4'}")
+                  f"{'' if ok else f'  over {target}'}")
             file.unlink()
 
         one = hostile_bench.shape("many-det", (size_mb << 20) // 10)
         peaks = []
-        for count in (2, 8):
+        workers = max(2, os.cpu_count() or 2)
+        counts = (workers, 4 * workers)
+        for count in counts:
             folder = Path(work) / f"folder-{count}"
             folder.mkdir()
             for i in range(count):
@@ -92,8 +103,9 @@ def main(argv: list[str]) -> int:
         growth = peaks[1] / peaks[0]
         ok = growth <= 1.2
         failed |= not ok
-        print(f"peak growth from 2 to 8 files: {growth:.2f}{'' if ok else '  over 1.2'}")
-    print("targets (show peak under 4 x the file, tally independent of the files):", "MISSED" if failed else "met")
+        print(f"peak growth from {counts[0]} to {counts[1]} files: {growth:.2f}{'' if ok else '  over 1.2'}")
+    print("targets (show peak at most 4 x the file, 8 x for many-det; tally independent of the files):",
+          "MISSED" if failed else "met")
     return 1 if failed else 0
 
 
