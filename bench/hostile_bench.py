@@ -10,7 +10,7 @@ tally: the tally numbers every document of one file from the file's name, so eac
 document of a file repeats all the numbers before it in the right pane, an output that
 grows with the square of the count by design. A small file (16 and 32 KB) is timed as a
 folder of 64 copies through the tally, so that the program's start-up does not hide its
-reading. Doubling the input must at most double the time: the ratio
+reading; many-documents is therefore timed at the large sizes only. Doubling the input must at most double the time: the ratio
 is checked against 2.5 (the margin covers timer noise and caches). Shapes:
 
   list-prefixed-close  a document whose NFref and autXML closing tags are written
@@ -117,6 +117,12 @@ def main(argv: list[str]) -> int:
     print(f"{'shape':22} {'size':>9} {'time':>9} {'size x2':>9} {'time':>9} {'ratio':>6}")
     with tempfile.TemporaryDirectory() as work:
         for name, size in ((name, size) for name in SHAPES for size in SIZES):
+            if name == "many-documents" and size < SMALL:
+                # A small file is timed through the tally, whose right pane grows with the
+                # square of one file's documents by design: that would be timed, not the
+                # reading, which show times at the large sizes.
+                print(f"{name:22} {size:9d} not timed: the tally's right pane grows with the square of its documents")
+                continue
             times = []
             for scale in (1, 2):
                 file = Path(work) / f"{name}-{scale}.xml"
