@@ -53,17 +53,16 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
             return;
         const bool fechamento = p + 1 < n && base[p + 1] == u'/';
         const std::size_t inicio = p + 1 + (fechamento ? 1 : 0);
-        const std::size_t fim = simd::FimDoNome(base, inicio, n);
-        // "< ", "<>", "</>": no search of a name matches here.
-        if (fim == inicio)
-            return;
-        const std::size_t tamanho = fim - inicio;
-        const char16_t depois = fim < n ? base[fim] : u'\0';
         if (fechamento && !abertos.empty()) {
+            // The closing tag of the element opened last, the usual case, told by its
+            // name alone: when the characters there spell that name and the next one ends
+            // a name, the name read there is that one. (Any other closing tag of a known
+            // name, that name at the text's end included, closes nothing opened last.)
             const Aberto& ultimo = abertos.back();
-            if (ultimo.tamanho == tamanho && MesmoNome(ultimo.nome, base + inicio, tamanho)) {
-                // The closing tag of the element opened last, the usual case.
-                if (depois != u'>') {
+            const std::size_t depoisDoNome = inicio + ultimo.tamanho;
+            if (depoisDoNome < n && MesmoNome(ultimo.nome, base + inicio, ultimo.tamanho) &&
+                !simd::EhCaractereDeNome(base[depoisDoNome])) {
+                if (base[depoisDoNome] != u'>') {
                     regular = false;
                     return;
                 }
@@ -75,6 +74,12 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
                 return;
             }
         }
+        const std::size_t fim = simd::FimDoNome(base, inicio, n);
+        // "< ", "<>", "</>": no search of a name matches here.
+        if (fim == inicio)
+            return;
+        const std::size_t tamanho = fim - inicio;
+        const char16_t depois = fim < n ? base[fim] : u'\0';
         // A name met earlier in the text is compared with that occurrence before the
         // dictionary is asked: a document uses the same few dozen names throughout.
         Lembrado& lembrado = lembrados[(base[inicio] * 31u + base[fim - 1] * 7u + tamanho) % kLembrados];
