@@ -393,12 +393,25 @@ void IsolarMarcacao(Texto& texto)
     AcharSecoes(TextoView(texto), secoes);
     if (secoes.empty())
         return;
+    // The text before the first section stays where it is when that is most of it, and
+    // what follows is written anew after it: a document's sections are few and mostly
+    // near its end (a QR code's CDATA), and the text is not copied whole. Otherwise the
+    // whole text is written anew, which then takes the place of the old one.
+    const std::size_t prefixo = secoes.front().inicio >= texto.size() / 2 ? secoes.front().inicio : 0;
     Texto r;
-    r.reserve(texto.size());
-    std::size_t de = 0;
+    // The character `atras` places from the end of what is written so far (1: the last).
+    auto escrito = [&](std::size_t atras) -> char16_t {
+        if (r.size() >= atras)
+            return r[r.size() - atras];
+        return texto[prefixo - (atras - r.size())];
+    };
+    if (prefixo == 0)
+        r.reserve(texto.size());
+    std::size_t de = prefixo;
     for (const SecaoSemMarcas& secao : secoes) {
         r.append(texto, de, secao.inicio - de);
         de = secao.fim;
+        const std::size_t tamanho = prefixo + r.size();
         if (secao.tipo == TipoSecao::CDATA) {
             for (std::size_t i = secao.inicio + 9; i < secao.fim - 3; ++i) {
                 const char16_t c = texto[i];
@@ -411,12 +424,17 @@ void IsolarMarcacao(Texto& texto)
                 else
                     r += c;
             }
-        } else if (!r.empty() && (r.back() == u'<' || (r.back() == u'/' && r.size() > 1 && r[r.size() - 2] == u'<'))) {
+        } else if (tamanho > 0 && (escrito(1) == u'<' || (escrito(1) == u'/' && tamanho > 1 && escrito(2) == u'<'))) {
             r += u' ';
         }
     }
     r.append(texto, de, Texto::npos);
-    texto = std::move(r);
+    if (prefixo == 0) {
+        texto = std::move(r);
+    } else {
+        texto.resize(prefixo);
+        texto += r;
+    }
 }
 
 TextoView DecodificarValorComReferencias(TextoView conteudo, Texto& guarda)

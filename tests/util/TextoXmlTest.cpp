@@ -240,6 +240,12 @@ TEST(IsolarMarcacao, LeavesOnlyTheDocumentsOwnMarkupAndKeepsReferencesAsWritten)
         {u"<!---->", u""},
         {u"<!--->", u"<!--->"},
         {u"<![CDATA[]]>", u""},
+        // The same when the first section stands in the text's second half, whose text
+        // before it is kept in place.
+        {u"<a>xxxxxxxxxxxxxxxxxxxx</a><<!---->b>", u"<a>xxxxxxxxxxxxxxxxxxxx</a>< b>"},
+        {u"<a>xxxxxxxxxxxxxxxxxxxx</a></<?p?>b>", u"<a>xxxxxxxxxxxxxxxxxxxx</a></ b>"},
+        {u"<a>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx</a><q><![CDATA[a&b<c>]]></q><!-- z --><r/>",
+         u"<a>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx</a><q>a&amp;b&lt;c&gt;</q><r/>"},
     };
     for (const auto& c : casos) {
         Texto t = c.texto;
