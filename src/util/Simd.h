@@ -382,15 +382,32 @@ inline void ParaCadaUmDeDois(const Char* base, std::size_t n, Char a, Char b, F&
         auto iguais = [](__m128i x, __m128i y) {
             return sizeof(Char) == 1 ? _mm_cmpeq_epi8(x, y) : _mm_cmpeq_epi16(x, y);
         };
-        for (; i + kLargura <= n; i += kLargura) {
-            const __m128i aqui = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-            unsigned mascara = unsigned(_mm_movemask_epi8(_mm_or_si128(iguais(aqui, va), iguais(aqui, vb))));
+        auto achados = [&](std::size_t j) {
+            const __m128i aqui = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + j));
+            return _mm_or_si128(iguais(aqui, va), iguais(aqui, vb));
+        };
+        auto chamar = [&](std::size_t j, __m128i iguaisAqui) {
+            unsigned mascara = unsigned(_mm_movemask_epi8(iguaisAqui));
             while (mascara != 0) {
                 const unsigned bit = unsigned(__builtin_ctz(mascara));
-                f(i + bit / sizeof(Char));
+                f(j + bit / sizeof(Char));
                 mascara &= ~((sizeof(Char) == 1 ? 1u : 3u) << bit);
             }
+        };
+        // The two characters are rare where this is used: four registers are tested
+        // together, and looked at one by one only when one of them holds either.
+        for (; i + 4 * kLargura <= n; i += 4 * kLargura) {
+            const __m128i r0 = achados(i), r1 = achados(i + kLargura), r2 = achados(i + 2 * kLargura),
+                          r3 = achados(i + 3 * kLargura);
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(r0, r1), _mm_or_si128(r2, r3))) == 0)
+                continue;
+            chamar(i, r0);
+            chamar(i + kLargura, r1);
+            chamar(i + 2 * kLargura, r2);
+            chamar(i + 3 * kLargura, r3);
         }
+        for (; i + kLargura <= n; i += kLargura)
+            chamar(i, achados(i));
     }
 #else
     (void)c;

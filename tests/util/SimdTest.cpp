@@ -115,6 +115,13 @@ TEST(SimdPath, EveryRoutineGivesTheScalarAnswerOnEveryRoad)
                     esperadoUmDeDois.push_back(i);
             simd::ParaCadaUmDeDois(bytes.data(), n, '!', '?', [&](std::size_t p) { umDeDois.push_back(p); }, c);
             ASSERT_EQ(umDeDois, esperadoUmDeDois) << onde;
+            umDeDois.clear();
+            esperadoUmDeDois.clear();
+            for (std::size_t i = 0; i < n; ++i)
+                if (texto[i] == u'!' || texto[i] == u'<')
+                    esperadoUmDeDois.push_back(i);
+            simd::ParaCadaUmDeDois(texto.data(), n, u'!', u'<', [&](std::size_t p) { umDeDois.push_back(p); }, c);
+            ASSERT_EQ(umDeDois, esperadoUmDeDois) << onde;
             // A piece of three or more characters, compared without regard to case: the
             // filters take its first, third and last characters.
             const std::size_t m = 1 + aleatorio() % 4;
