@@ -2,9 +2,6 @@
 
 #include "util/Simd.h"
 
-#include <algorithm>
-#include <atomic>
-
 namespace tallora {
 
 namespace {
@@ -22,15 +19,6 @@ std::uint32_t HashDobrado(const char16_t* p, std::size_t n)
     return std::uint32_t(h * 0xBF58476D1CE4E5B9ull >> 32) | 1; // 0 marks a free slot
 }
 
-// Names are short: a loop beats a call to the library's comparison.
-inline bool IguaisCurtos(const char16_t* a, const char16_t* b, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
 bool IguaisSemCaixa(const char16_t* a, TextoView maiusculas)
 {
     for (std::size_t i = 0; i < maiusculas.size(); ++i)
@@ -39,24 +27,15 @@ bool IguaisSemCaixa(const char16_t* a, TextoView maiusculas)
     return true;
 }
 
-std::size_t NomeInicial(TextoView texto)
-{
-    std::size_t n = 0;
-    while (n < texto.size() && EhCaractereDeNome(texto[n]))
-        ++n;
-    return n;
-}
+std::size_t NomeInicial(TextoView texto) { return simd::FimDoNome(texto.data(), 0, texto.size()); }
 
 } // namespace
 
 TDicionarioTags::TDicionarioTags(const std::vector<TextoView>& nomes)
 {
-    static std::atomic<std::uint64_t> proxima{1};
-    serie_ = proxima.fetch_add(1, std::memory_order_relaxed);
     dobrados_.emplace_back();
     variantes_.emplace_back();
     exatos_.emplace_back();
-    dobradoDe_.push_back(kTagDesconhecida);
     std::size_t tamanho = 16;
     while (tamanho < nomes.size() * 4)
         tamanho *= 2;
@@ -84,7 +63,6 @@ TDicionarioTags::TDicionarioTags(const std::vector<TextoView>& nomes)
         }
         variantes_[dobrado].push_back(TagId(exatos_.size()));
         exatos_.emplace_back(nome);
-        dobradoDe_.push_back(dobrado);
     }
     // The slots point at the dictionary's own copy of each first spelling.
     for (Vaga& vaga : tabela_)
@@ -109,7 +87,7 @@ void TDicionarioTags::Ids(TextoView nome, TagId& exato, TagId& dobrado) const
         if (vaga.hash != h || vaga.tamanho != nome.size())
             continue;
         // The first spelling the dictionary holds is the usual one; the others after.
-        if (IguaisCurtos(vaga.primeira, nome.data(), nome.size())) {
+        if (MesmoNome(vaga.primeira, nome.data(), nome.size())) {
             exato = vaga.exato;
             dobrado = vaga.dobrado;
             return;

@@ -24,6 +24,16 @@ constexpr TagId kTagDesconhecida = 0;
 
 using simd::EhCaractereDeNome;
 
+// Whether the n characters at a and at b are the same: names are short, and a loop beats
+// a call to the library's comparison.
+inline bool MesmoNome(const char16_t* a, const char16_t* b, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 class TDicionarioTags;
 
 // A looked-up tag: the text as the caller wrote it (trimmed; it may carry attribute text
@@ -65,13 +75,8 @@ public:
     void Ids(TextoView nome, TagId& exato, TagId& dobrado) const;
     // Ids from 1 to QuantosDobrados() - 1 are names without regard to case.
     std::size_t QuantosDobrados() const { return dobrados_.size(); }
-    // Tells this dictionary from every other one made in the run, even one made later at
-    // the same address: what the ids of a name remembered elsewhere belong to.
-    std::uint64_t Serie() const { return serie_; }
     // The length of the name of a folded id.
     std::size_t TamanhoDobrado(TagId dobrado) const { return dobrados_[dobrado].size(); }
-    // The folded id of each exact id (kTagDesconhecida for it).
-    const TagId* DobradosPorExato() const { return dobradoDe_.data(); }
 
 private:
     struct Vaga {
@@ -84,10 +89,8 @@ private:
     std::vector<Texto> dobrados_;               // upper case, by folded id
     std::vector<std::vector<TagId>> variantes_; // exact ids of each folded id
     std::vector<Texto> exatos_;                 // by exact id
-    std::vector<TagId> dobradoDe_;              // the folded id, by exact id
     std::vector<Vaga> tabela_;                  // open addressing on the folded name
     std::uint32_t mascara_ = 0;
-    std::uint64_t serie_ = 0;
 };
 
 } // namespace tallora

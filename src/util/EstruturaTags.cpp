@@ -7,18 +7,6 @@
 
 namespace tallora {
 
-namespace {
-
-inline bool MesmoNome(const char16_t* a, const char16_t* b, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
-} // namespace
-
 void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
 {
     dicionario_ = &dicionario;

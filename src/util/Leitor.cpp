@@ -148,9 +148,8 @@ const TLeitor::Tabela* TLeitor::FazerTabela(const Janela& janela) const
         t.geracao = 1;
     }
     // The element and those within it, or all of the text's.
-    const bool todo = janela.elemento == kTextoTodo;
-    const std::uint32_t de = todo ? 0 : janela.elemento;
-    const std::uint32_t ate = todo ? estrutura->Quantas() : estrutura->Tag(janela.elemento).depoisDoUltimo;
+    const std::uint32_t de = janela.elemento == kTextoTodo ? 0 : janela.elemento;
+    const std::uint32_t ate = FimDosElementos(janela, *estrutura);
     const TagLida* tags = estrutura->Tags().data();
     const std::uint32_t geracao = t.geracao;
     std::uint32_t* marca = t.marca.data();
@@ -266,8 +265,7 @@ bool TLeitor::ElementoNaJanela(const Janela& pai, std::size_t inicio, const TNom
         if (anterior == kNenhuma)
             return false;
         estrutura = &pai.texto->estrutura;
-        const std::uint32_t ate =
-            pai.elemento == kTextoTodo ? estrutura->Quantas() : estrutura->Tag(pai.elemento).depoisDoUltimo;
+        const std::uint32_t ate = FimDosElementos(pai, *estrutura);
         elemento = kNenhuma;
         for (std::uint32_t i = estrutura->Tag(anterior).depoisDoUltimo; i < ate; ++i) {
             const TagLida& tag = estrutura->Tag(i);

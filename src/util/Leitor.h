@@ -252,6 +252,12 @@ private:
         return janela.elemento != kNenhuma && t.Descreve(janela) ? &t : FazerTabela(janela);
     }
     const Tabela* FazerTabela(const Janela& janela) const;
+    // Just past the elements within the window's element (all of the text's, for the
+    // whole text), in the structure of its text.
+    static std::uint32_t FimDosElementos(const Janela& janela, const TEstruturaTags& estrutura)
+    {
+        return janela.elemento == kTextoTodo ? estrutura.Quantas() : estrutura.Tag(janela.elemento).depoisDoUltimo;
+    }
     // What Primeira(FGrupo, ..., Busca{N, fechamento, '>', true}) gives over the whole
     // current group: the first "<N>" (or "</N>") in it without regard to case.
     std::size_t PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const;
