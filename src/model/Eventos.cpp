@@ -16,8 +16,8 @@ void LerRaiz(TLeitor& leitor, G& raiz)
     leitor.Dicionario(DicionarioDeLeitura());
     leitor.Grupo(leitor.Arquivo());
     ContextoLeitura ctx{leitor, nullptr, 4.0};
+    const TLeitor::TabelasDaLeitura tabelas{leitor};
     LerGrupo(ctx, raiz, 0);
-    leitor.SoltarTabelas();
 }
 
 } // namespace

@@ -36,10 +36,7 @@ bool TNFeR::LerXml()
     const char16_t aspas = Contem(FLeitor.Arquivo(), u"versao=\"") ? u'"' : u'\'';
     ContextoLeitura ctx{FLeitor, &FNFe, FNFe.infNFe.Versao(), aspas};
     // The tables of the groups' tags serve this reading only: the document keeps its reader.
-    struct SoltarTabelas {
-        TLeitor& leitor;
-        ~SoltarTabelas() { leitor.SoltarTabelas(); }
-    } soltar{FLeitor};
+    const TLeitor::TabelasDaLeitura tabelas{FLeitor};
     LerGrupo(ctx, FNFe, 0);
     return true;
 }

@@ -192,21 +192,32 @@ void NotaFiscal::XMLOriginal(TextoView AXML)
     // changes characters outside ASCII, so the text has a signature exactly when the
     // original will.
     FAssinadoEhOriginal = PossuiAssinatura(AXML);
+    GuardarOriginal(AXML);
+}
+
+void NotaFiscal::GuardarOriginal(TextoView AXML)
+{
     FXMLOriginal.Guardar(AXML, GarantirDeclaracaoUTF8);
     FXMLAssinado.clear();
 }
 
 bool NotaFiscal::LerXML(TextoView AXML) { return LerXML(Texto(AXML), nullptr, SobreviveAnsi(AXML)); }
 
-bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobreviveAnsi)
+bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobreviveAnsi, bool semSecoes)
 {
     const bool utf8 = DeclaracaoIndicaUTF8(AXML);
-    // A large text that the reader reads as it stands (not decoded again, no section to
-    // set apart) is kept as the original once it has been read and its structure let go:
-    // the original, the reader's text and its structure are never all held at once.
-    const bool guardarDepois = !utf8 && sobreviveAnsi && AXML.size() >= kGuardarOriginalDepoisDe && !TemSecoes(AXML);
+    // The reader reads the text as it stands: it is not decoded again.
+    const bool comoEsta = !utf8 && sobreviveAnsi;
+    // Whether the reader's text holds no section to set apart, when that is known already.
+    const bool semSecoesLidas = comoEsta && semSecoes;
+    // A large text that the reader reads as it stands, with no section to set apart, is
+    // kept as the original once it has been read and its structure let go: the
+    // original, the reader's text and its structure are never all held at once.
+    const bool guardarDepois =
+        comoEsta && AXML.size() >= kGuardarOriginalDepoisDe && (semSecoesLidas || !TemSecoes(AXML));
+    // (Whether the document is signed is told below, from the reader's text.)
     if (!guardarDepois)
-        XMLOriginal(AXML);
+        GuardarOriginal(AXML);
     // The reader gets the text's ANSI bytes decoded again (as UTF-8 when the text
     // declares it), with only the document's own markup left as markup; its values'
     // entity references are replaced as each value is read. When the text survives the
@@ -220,8 +231,9 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
         decodificado = std::move(AXML);
     else
         decodificado = IdaEVoltaAnsi(std::move(AXML));
-    // A text kept for later was found to hold no section: there is nothing to set apart.
-    if (!guardarDepois)
+    // A text kept for later, or a piece of a text, was found to hold no section: there
+    // is nothing to set apart.
+    if (!guardarDepois && !semSecoesLidas)
         IsolarMarcacao(decodificado);
     // A signature is a tag, and only the document's own markup has tags: one written in
     // a comment or a CDATA section does not make the document signed.
@@ -301,6 +313,10 @@ public:
     {
         AcharSecoes(texto_, secoes_);
     }
+
+    // Whether the text holds no section. A section needs its closing within the text, so
+    // then no piece of the text holds one either.
+    bool SemSecoes() const { return secoes_.empty(); }
 
     // The first that is markup: one inside a comment, a CDATA section or the like is
     // passed over.
@@ -415,20 +431,20 @@ bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Text
             if (LerSemCopia(inicio, fim) && DaLeitura(R) && LiberarLeitura()) {
                 // The last document of a large file: its text now holds all that is left
                 // of the file's bytes, which are let go before it is read.
-                nota.LerXML(std::move(texto), nullptr, true);
+                nota.LerXML(std::move(texto), nullptr, true, busca.SemSecoes());
                 EntregarUltimo();
                 break;
             }
-            nota.LerXML(std::move(texto), &peca, true);
+            nota.LerXML(std::move(texto), &peca, true, busca.SemSecoes());
         } else if (dono != nullptr && peca.data() == dono->data() && LerSemCopia(inicio, fim)) {
             // The only piece, from the text's start: the text itself becomes the document's.
             Texto texto = std::move(*dono);
             texto.resize(peca.size());
-            nota.LerXML(std::move(texto), nullptr, true);
+            nota.LerXML(std::move(texto), nullptr, true, busca.SemSecoes());
             EntregarUltimo();
             break;
         } else {
-            nota.LerXML(Texto(peca), nullptr, true);
+            nota.LerXML(Texto(peca), nullptr, true, busca.SemSecoes());
         }
         EntregarUltimo();
         if (AGerarNFe)

@@ -73,8 +73,11 @@ public:
 private:
     friend class TNotasFiscais;
     // LerXML when the caller may already hold the text's ANSI bytes and knows whether
-    // every character survives the ANSI code page.
-    bool LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobreviveAnsi);
+    // every character survives the ANSI code page, and may know that the text holds no
+    // comment, CDATA section, processing instruction or document type declaration.
+    bool LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobreviveAnsi, bool semSecoes = false);
+    // Keeps the original text (XMLOriginal without telling whether it is signed).
+    void GuardarOriginal(TextoView AXML);
 
     std::unique_ptr<TNFe> FNFe;
     std::unique_ptr<TNFeR> FNFeR;

@@ -60,6 +60,11 @@ public:
     // Lets go of the tables of the groups' first tags (they are made again when needed):
     // for a reader whose document is read, which its document keeps.
     void SoltarTabelas();
+    // Lets go of the tables when it leaves its scope, however the reading ends.
+    struct TabelasDaLeitura {
+        TLeitor& leitor;
+        ~TabelasDaLeitura() { leitor.SoltarTabelas(); }
+    };
     // Whether the whole text is searched through the structure of its tags (a regular
     // text, read by the structured engine) rather than by plain scans.
     bool ArquivoEstruturado() const;
