@@ -35,6 +35,14 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
 
     const char16_t* base = texto.data();
     const std::size_t n = texto.size();
+    const simd::Caminho caminho = simd::CaminhoEscolhido();
+    // Whether the name of `tamanho` characters at `inicio` is the one met earlier at
+    // `anterior`: most names are short, and compared at once where the text allows.
+    auto mesmoNome = [&](const char16_t* anterior, std::size_t inicio, std::size_t tamanho) {
+        if (tamanho <= 8 && inicio + 8 <= n)
+            return simd::MesmosAteOito(anterior, base + inicio, tamanho, caminho);
+        return MesmoNome(anterior, base + inicio, tamanho);
+    };
     bool regular = true;
     auto tag = [&](std::size_t p) __attribute__((always_inline)) {
         if (!regular)
@@ -48,7 +56,7 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
             // name, that name at the text's end included, closes nothing opened last.)
             const Aberto& ultimo = abertos.back();
             const std::size_t depoisDoNome = inicio + ultimo.tamanho;
-            if (depoisDoNome < n && MesmoNome(ultimo.nome, base + inicio, ultimo.tamanho) &&
+            if (depoisDoNome < n && mesmoNome(ultimo.nome, inicio, ultimo.tamanho) &&
                 !simd::EhCaractereDeNome(base[depoisDoNome])) {
                 if (base[depoisDoNome] != u'>') {
                     regular = false;
@@ -72,7 +80,7 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
         // dictionary is asked: a document uses the same few dozen names throughout.
         Lembrado& lembrado = lembrados[(base[inicio] * 31u + base[fim - 1] * 7u + tamanho) % kLembrados];
         TagId exato, dobrado;
-        if (lembrado.tamanho == tamanho && MesmoNome(lembrado.nome, base + inicio, tamanho)) {
+        if (lembrado.tamanho == tamanho && mesmoNome(lembrado.nome, inicio, tamanho)) {
             exato = lembrado.exato;
             dobrado = lembrado.dobrado;
         } else {

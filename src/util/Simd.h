@@ -72,6 +72,26 @@ inline bool EhCaractereDeNome(char16_t c)
     return c >= 64 || !((kFimDeNome >> c) & 1);
 }
 
+// Whether the n characters at a and at b are the same, for n at most 8 where 8 characters
+// can be read at each: a name read in a text against one met earlier in it.
+inline bool MesmosAteOito(const char16_t* a, const char16_t* b, std::size_t n, Caminho c = CaminhoEscolhido())
+{
+#ifdef TALLORA_SIMD_X86
+    if (c != Caminho::Escalar) {
+        const unsigned iguais = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
+        const unsigned precisos = (1u << (2 * n)) - 1;
+        return (iguais & precisos) == precisos;
+    }
+#else
+    (void)c;
+#endif
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // Calls f(position) for every `alvo` of the characters [0, n), in order.
 template <class F>
 inline void ParaCadaCaractere(const char16_t* base, std::size_t n, char16_t alvo, F&& f, Caminho c = CaminhoEscolhido())

@@ -68,8 +68,20 @@ TEST(SimdPath, EveryRoutineGivesTheScalarAnswerOnEveryRoad)
         while (asciiIniciais < n && static_cast<unsigned char>(bytes[asciiIniciais]) < 0x80)
             ++asciiIniciais;
 
+        // Eight characters of the text and a copy of them, changed in one place half the
+        // time; the first `curtos` of them are compared.
+        const std::size_t de = n >= 8 ? aleatorio() % (n - 7) : 0;
+        Texto oito = n >= 8 ? texto.substr(de, 8) : Texto();
+        const std::size_t curtos = aleatorio() % 9;
+        if (!oito.empty() && aleatorio() % 2 == 0)
+            oito[aleatorio() % 8] ^= char16_t(1 + aleatorio() % 0x200);
+        const bool mesmosOito = !oito.empty() && texto.compare(de, curtos, oito, 0, curtos) == 0;
+
         for (Caminho c : caminhos) {
             const std::string onde = std::string(simd::NomeDoCaminho(c)) + ", case " + std::to_string(caso);
+            if (!oito.empty()) {
+                ASSERT_EQ(simd::MesmosAteOito(texto.data() + de, oito.data(), curtos, c), mesmosOito) << onde;
+            }
             std::vector<std::size_t> achados;
             simd::ParaCadaCaractere(texto.data(), n, u'<', [&](std::size_t p) { achados.push_back(p); }, c);
             ASSERT_EQ(achados, menores) << onde;
