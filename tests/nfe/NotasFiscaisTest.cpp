@@ -243,10 +243,14 @@ TEST(LoadFromFile, APipeOrADeviceAtThePathIsAnUnreadableFileAndNeverBlocks)
 TEST(LoadFromString, SplitsOnlyAtClosingTagsThatAreMarkup)
 {
     const std::string um = Nfe("000000001", "1.00"), dois = Nfe("000000002", "2.00");
+    // The second document alone holds a section: its total stays hidden from the reader.
+    std::string doisComentado = dois;
+    doisComentado.insert(doisComentado.find("<vNF>"), "<!-- <vNF>7.00</vNF> -->");
     struct Caso {
         std::string texto;
         std::vector<std::int64_t> totais;
     } casos[] = {
+        {um + doisComentado, {10000, 20000}},
         {"<!-- " + Proc(Nfe("000000009", "9.00")) + " -->" + Proc(um), {10000}},
         {"<!-- </NFe> -->" + um + dois, {10000, 20000}},
         {"<?x </NFe></nfeProc>?>" + um, {10000}},
