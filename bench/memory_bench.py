@@ -12,6 +12,7 @@ characters) cost more model than text. Then a folder of N and one of 4N files of
 at SIZE/10 MB each under `PROGRAM tally FOLDER`, N the machine's processor count (at least
 2): the tally reads a file on each processor at once, so its memory grows with the files
 up to N of them, but it must not grow with the folder beyond that (ratio at most 1.2).
+The first line gives the peak of a tiny file: what every peak holds whatever the file.
 The tally is not run on many-documents: it numbers
 every document of a file from the file's name, so its right pane grows with the square of
 the documents in one file, by design. PROGRAM defaults to build-bench/src/talloraxml.
@@ -74,6 +75,14 @@ def main(argv: list[str]) -> int:
     program = args[0] if args else str(Path(__file__).resolve().parent.parent / "build-bench/src/talloraxml")
     failed = False
     with tempfile.TemporaryDirectory() as work:
+        # What the program holds whatever it reads (its libraries, Qt's start-up): part of
+        # every peak below, and the more of it the smaller the file.
+        tiny = Path(work) / "tiny.xml"
+        tiny.write_text(hostile_bench.document(items=""), encoding="utf-8")
+        baseline, _ = peak_kb([program, "show", str(tiny)])
+        print(f"show of a one-document file of {tiny.stat().st_size} bytes: peak {baseline / 1024:.1f} MB, "
+              "which every peak below includes")
+        tiny.unlink()
         print(f"{'show':18} {'file MB':>8} {'peak MB':>8} {'peak/size':>9} {'time':>8}")
         for name in ("many-documents", "many-det", "many-full-det"):
             file = Path(work) / f"{name}.xml"
