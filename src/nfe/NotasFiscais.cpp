@@ -210,13 +210,14 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
     const bool comoEsta = !utf8 && sobreviveAnsi;
     // Whether the reader's text holds no section to set apart, when that is known already.
     const bool semSecoesLidas = comoEsta && semSecoes;
-    // A large text that the reader reads as it stands, with no section to set apart, is
-    // kept as the original once it has been read and its structure let go: the
-    // original, the reader's text and its structure are never all held at once.
-    const bool guardarDepois =
-        comoEsta && AXML.size() >= kGuardarOriginalDepoisDe && (semSecoesLidas || !TemSecoes(AXML));
+    // A large text read as it stands is worth a look of its own for sections.
+    const bool grande = comoEsta && AXML.size() >= kTextoGrande;
+    // A text read as it stands with no section to set apart is the reader's text,
+    // character for character, which the document keeps with its reader: the original
+    // shares it instead of being a copy.
+    const bool compartilhar = semSecoesLidas || (grande && !TemSecoes(AXML));
     // (Whether the document is signed is told below, from the reader's text.)
-    if (!guardarDepois)
+    if (!compartilhar)
         GuardarOriginal(AXML);
     // The reader gets the text's ANSI bytes decoded again (as UTF-8 when the text
     // declares it), with only the document's own markup left as markup; its values'
@@ -231,39 +232,40 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
         decodificado = std::move(AXML);
     else
         decodificado = IdaEVoltaAnsi(std::move(AXML));
-    // A text kept for later, or a piece of a text, was found to hold no section: there
-    // is nothing to set apart.
-    if (!guardarDepois && !semSecoesLidas)
+    if (!compartilhar)
         IsolarMarcacao(decodificado);
     // A signature is a tag, and only the document's own markup has tags: one written in
     // a comment or a CDATA section does not make the document signed.
     FAssinadoEhOriginal = PossuiAssinatura(decodificado);
     TLeitor& leitor = FNFeR->Leitor();
     leitor.Arquivo(std::move(decodificado), !utf8);
-    if (!guardarDepois) {
+    // Shared before the reading, which may put other texts in the reader: a shared text
+    // is not changed, a new one goes elsewhere.
+    const TLeitor::TArquivoGuardado lido = leitor.GuardarArquivo();
+    if (compartilhar) {
+        FXMLOriginal.Compartilhar(lido.Compartilhado(), GarantirDeclaracaoUTF8);
+        FXMLAssinado.clear();
+    }
+    if (!grande || !compartilhar) {
         FNFeR->LerXml();
         return true;
     }
-    // The reader's text is the original here, character for character; it is kept aside
-    // before the reading, which may put other texts in the reader.
-    FXMLAssinado.clear();
-    const TLeitor::TArquivoGuardado lido = leitor.GuardarArquivo();
-    auto guardarOriginal = [&] {
-        leitor.SoltarEstrutura(lido);
+    // A large text's structure is only memory once the text is read, however the reading
+    // ends: it is let go.
+    struct SoltarEstrutura {
+        TLeitor& leitor;
+        const TLeitor::TArquivoGuardado& lido;
+        ~SoltarEstrutura()
+        {
+            leitor.SoltarEstrutura(lido);
 #ifdef __GLIBC__
-        // The structure lay among the model's groups, where the heap keeps freed pages; they
-        // go back to the system before the original takes its own.
-        malloc_trim(0);
+            // The structure lay among the model's groups, where the heap keeps freed
+            // pages: they go back to the system.
+            malloc_trim(0);
 #endif
-        FXMLOriginal.Guardar(lido.Ver(), GarantirDeclaracaoUTF8);
-    };
-    try {
-        FNFeR->LerXml();
-    } catch (...) {
-        guardarOriginal();
-        throw;
-    }
-    guardarOriginal();
+        }
+    } soltar{leitor, lido};
+    FNFeR->LerXml();
     return true;
 }
 

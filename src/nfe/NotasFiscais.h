@@ -45,9 +45,10 @@ public:
 
     // Reads one document's text into the model; true when it returns.
     bool LerXML(TextoView AXML);
-    // From this many characters, a text read as it stands is kept as the original after
-    // it is read, once the structure of its tags is let go, instead of before.
-    static constexpr std::size_t kGuardarOriginalDepoisDe = std::size_t(1) << 20;
+    // From this many characters, a text read as it stands is looked at for sections before
+    // it is read (without them, its original shares the reader's text), and the structure
+    // of its tags is let go once it is read.
+    static constexpr std::size_t kTextoGrande = std::size_t(1) << 20;
     // Assigning the original text runs only the first step of LerXML; assigning the
     // XML runs all of it.
     void XMLOriginal(TextoView AXML);
@@ -84,7 +85,8 @@ private:
     const TConfiguracoesNFe& FConfiguracoes;
     Texto FXMLAssinado;
     bool FAssinadoEhOriginal = false;
-    // Kept compact: nothing reads it while the document is read, nor does the tally.
+    // Kept compact, or shared with the reader: nothing reads it while the document is
+    // read, nor does the tally.
     TextoCompacto FXMLOriginal;
     Texto FAlertas, FErroValidacao, FErroValidacaoCompleto, FErroRegrasdeNegocios;
     Texto FNomeArq;

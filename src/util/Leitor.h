@@ -295,6 +295,14 @@ class TLeitor::TArquivoGuardado {
 public:
     // The text kept.
     TextoView Ver() const { return janela.Ver(); }
+    // The text kept, shared with the reader, when it is the whole of its text, else none.
+    // While it is shared the reader does not change it: a new text goes elsewhere.
+    std::shared_ptr<const Texto> Compartilhado() const
+    {
+        if (!janela.texto || janela.inicio != 0 || janela.fim != janela.texto->texto.size())
+            return nullptr;
+        return std::shared_ptr<const Texto>(janela.texto, &janela.texto->texto);
+    }
 };
 
 // Where a walk of a repeated element stands: start a walk with a new one.

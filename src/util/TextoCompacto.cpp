@@ -16,12 +16,21 @@ bool Estreitar(TextoView texto, char* destino)
 
 } // namespace
 
+TextoCompacto& TextoCompacto::Compartilhar(std::shared_ptr<const Texto> texto, Ajuste ajuste)
+{
+    Guardar(TextoView(), ajuste);
+    if (texto && !texto->empty())
+        compartilhado_ = std::move(texto);
+    return *this;
+}
+
 TextoCompacto& TextoCompacto::Guardar(TextoView texto, Ajuste ajuste)
 {
     ajuste_ = ajuste;
     largo_ = Texto();
     estreito_.reset();
     tamanhoEstreito_ = 0;
+    compartilhado_.reset();
     if (texto.empty())
         return *this;
     std::unique_ptr<char[]> bytes(new char[texto.size()]);
@@ -36,6 +45,15 @@ TextoCompacto& TextoCompacto::Guardar(TextoView texto, Ajuste ajuste)
 
 const Texto& TextoCompacto::Ver() const
 {
+    if (compartilhado_) {
+        if (ajuste_ == nullptr)
+            return *compartilhado_;
+        const Ajuste ajuste = ajuste_;
+        ajuste_ = nullptr;
+        largo_ = ajuste(*compartilhado_);
+        compartilhado_.reset();
+        return largo_;
+    }
     if (estreito_) {
         largo_.resize(tamanhoEstreito_);
         const auto* p = reinterpret_cast<const unsigned char*>(estreito_.get());

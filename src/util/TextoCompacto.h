@@ -2,8 +2,9 @@
 // A text kept aside and seldom read again (a document's original text): held one byte a
 // character when every character fits in one, as nearly every document's does (after a
 // UTF-8 declaration its characters are the UTF-8 bytes), which halves what it costs;
-// widened back, once, on the first ask. A change that only a reader of the text needs
-// (say, giving it a declaration) can be left until that first ask.
+// widened back, once, on the first ask; or, when another owner keeps the same text anyway
+// (the reader of the document), shared with it for nothing. A change that only a reader
+// of the text needs (say, giving it a declaration) can be left until that first ask.
 #include "util/Texto.h"
 
 #include <memory>
@@ -20,19 +21,28 @@ public:
     TextoCompacto& operator=(TextoView texto) { return Guardar(texto, nullptr); }
     // Keeps the text now and gives out ajuste(text) from the first ask on.
     TextoCompacto& Guardar(TextoView texto, Ajuste ajuste);
+    // The same for a text that another owner keeps unchanged for as long as it is shared
+    // (a reader's text): nothing is copied until the first ask.
+    TextoCompacto& Compartilhar(std::shared_ptr<const Texto> texto, Ajuste ajuste);
 
     // The text, exactly as it was given (changed by its pending change). Widening changes
     // what the object holds, so two threads do not ask one object at once.
     const Texto& Ver() const;
-    bool Vazio() const { return ajuste_ != nullptr ? Ver().empty() : largo_.empty() && tamanhoEstreito_ == 0; }
+    bool Vazio() const
+    {
+        if (ajuste_ != nullptr)
+            return Ver().empty();
+        return compartilhado_ ? compartilhado_->empty() : largo_.empty() && tamanhoEstreito_ == 0;
+    }
     void Limpar() { *this = TextoView(); }
 
 private:
-    // Exactly one of the two holds the text (both empty for an empty one). The bytes are
+    // Exactly one of the three holds the text (all empty for an empty one). The bytes are
     // a plain array, which is not filled with zeros before they are written.
     mutable std::unique_ptr<char[]> estreito_;
     mutable std::size_t tamanhoEstreito_ = 0;
     mutable Texto largo_;
+    mutable std::shared_ptr<const Texto> compartilhado_;
     mutable Ajuste ajuste_ = nullptr;
 };
 

@@ -315,14 +315,36 @@ TEST(LoadFromFile, LargeFilesReadAsSmallOnesThroughOneSet)
         EXPECT_NE(set.Items(i).NFeR().Leitor().Arquivo().find(nome), Texto::npos) << i;
 }
 
+TEST(LoadFromFile, AnOriginalSharedWithTheReaderStaysAsItWasWhenTheReaderMovesOn)
+{
+    // A document read as it stands, with no section to set apart, shares its original with
+    // its reader's text: what it gives is what an assigned original gives, also after the
+    // reader has read another text, and after a text of the same length.
+    PastaTemporaria pasta;
+    std::string doc = Nfe("000000001", "1.00");
+    doc.insert(doc.find("<total>"), "<xNome>A\xC3\xA7\xC3\xA3o</xNome>");
+    TTalloraNFe componente;
+    TNotasFiscais& set = componente.NotasFiscais();
+    ASSERT_TRUE(set.LoadFromFile(pasta.Escrever("um.xml", doc)));
+    NotaFiscal& nota = set.Items(0);
+    NotaFiscal antes(set);
+    antes.XMLOriginal(DeUtf8(doc));
+    TLeitor& leitor = nota.NFeR().Leitor();
+    leitor.Arquivo(Texto(DeUtf8(doc).size(), u'x'));
+    leitor.Arquivo(u"<outro/>");
+    EXPECT_EQ(nota.XMLOriginal(), antes.XMLOriginal());
+    // After its UTF-8 declaration, the UTF-8 bytes one character each.
+    EXPECT_NE(nota.XMLOriginal().find(u"A\u00C3\u00A7\u00C3\u00A3o"), Texto::npos);
+}
+
 TEST(LoadFromFile, ALargeDocumentKeepsItsOriginalWholeWhetherItsReadingEndsOrFails)
 {
-    // Past the size from which the original is kept after the reading, a document read as
-    // it stands keeps the same original as one kept before (its declaration given on the
-    // first ask), signed or not, read to its end or failed; its reader keeps its text, and
-    // searches it again after its structure was let go.
+    // Past the size from which a text is looked at for sections before it is read, a
+    // document read as it stands keeps the same original as one kept by assignment (its
+    // declaration given on the first ask), signed or not, read to its end or failed; its
+    // reader keeps its text, and searches it again after its structure was let go.
     PastaTemporaria pasta;
-    const std::string itens(NotaFiscal::kGuardarOriginalDepoisDe, ' ');
+    const std::string itens(NotaFiscal::kTextoGrande, ' ');
     std::string assinado = Nfe("000000001", "1.00");
     assinado.insert(assinado.find("<total>"), "<xNome>Ab</xNome>" + itens);
     assinado.insert(assinado.find("</NFe>"), "<Signature><SignatureValue>x</SignatureValue></Signature>");

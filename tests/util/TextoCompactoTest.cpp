@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace tallora;
 
 namespace {
@@ -45,5 +47,20 @@ TEST(TextoCompacto, GivesBackEveryTextExactlyWithItsPendingChangeAppliedOnce)
 
         ajustado = TextoView(u"novo");
         EXPECT_EQ(ajustado.Ver(), u"novo") << "a new text drops the old change";
+
+        // A shared text, as it is or with its change, and replaced by a kept one.
+        const auto dono = std::make_shared<const Texto>(texto);
+        TextoCompacto compartilhado;
+        compartilhado.Compartilhar(dono, nullptr);
+        EXPECT_EQ(compartilhado.Vazio(), texto.empty());
+        EXPECT_EQ(compartilhado.Ver(), texto);
+        compartilhado.Compartilhar(dono, Marcado);
+        EXPECT_FALSE(compartilhado.Vazio());
+        EXPECT_EQ(compartilhado.Ver(), Marcado(texto));
+        EXPECT_EQ(compartilhado.Ver(), Marcado(texto)) << "the change is made once";
+        compartilhado.Compartilhar(dono, nullptr);
+        compartilhado = TextoView(u"novo");
+        EXPECT_EQ(compartilhado.Ver(), u"novo") << "a kept text drops the shared one";
+        EXPECT_EQ(dono.use_count(), 1) << "and lets go of it";
     }
 }
