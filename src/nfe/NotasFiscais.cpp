@@ -239,14 +239,16 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
     FAssinadoEhOriginal = PossuiAssinatura(decodificado);
     TLeitor& leitor = FNFeR->Leitor();
     leitor.Arquivo(std::move(decodificado), !utf8);
+    if (!compartilhar) {
+        FNFeR->LerXml();
+        return true;
+    }
     // Shared before the reading, which may put other texts in the reader: a shared text
     // is not changed, a new one goes elsewhere.
     const TLeitor::TArquivoGuardado lido = leitor.GuardarArquivo();
-    if (compartilhar) {
-        FXMLOriginal.Compartilhar(lido.Compartilhado(), GarantirDeclaracaoUTF8);
-        FXMLAssinado.clear();
-    }
-    if (!grande || !compartilhar) {
+    FXMLOriginal.Compartilhar(lido.Compartilhado(), GarantirDeclaracaoUTF8);
+    FXMLAssinado.clear();
+    if (!grande) {
         FNFeR->LerXml();
         return true;
     }

@@ -23,16 +23,7 @@ using TagId = std::uint16_t;
 constexpr TagId kTagDesconhecida = 0;
 
 using simd::EhCaractereDeNome;
-
-// Whether the n characters at a and at b are the same: names are short, and a loop beats
-// a call to the library's comparison.
-inline bool MesmoNome(const char16_t* a, const char16_t* b, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
+using simd::MesmoNome;
 
 class TDicionarioTags;
 

@@ -72,8 +72,18 @@ inline bool EhCaractereDeNome(char16_t c)
     return c >= 64 || !((kFimDeNome >> c) & 1);
 }
 
-// Whether the n characters at a and at b are the same, for n at most 8 where 8 characters
-// can be read at each: a name read in a text against one met earlier in it.
+// Whether the n characters at a and at b are the same: names are short, and a loop beats
+// a call to the library's comparison.
+inline bool MesmoNome(const char16_t* a, const char16_t* b, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// MesmoNome for n at most 8 where 8 characters can be read at each: a name read in a
+// text against one met earlier in it.
 inline bool MesmosAteOito(const char16_t* a, const char16_t* b, std::size_t n, Caminho c = CaminhoEscolhido())
 {
 #ifdef TALLORA_SIMD_X86
@@ -86,10 +96,7 @@ inline bool MesmosAteOito(const char16_t* a, const char16_t* b, std::size_t n, C
 #else
     (void)c;
 #endif
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    return MesmoNome(a, b, n);
 }
 
 // Calls f(position) for every `alvo` of the characters [0, n), in order.
