@@ -66,6 +66,9 @@ public:
     void Ids(TextoView nome, TagId& exato, TagId& dobrado) const;
     // Ids from 1 to QuantosDobrados() - 1 are names without regard to case.
     std::size_t QuantosDobrados() const { return dobrados_.size(); }
+    // The exact id of the first spelling of a folded id: the one the declarations give
+    // first, and the only one they give of most names.
+    TagId PrimeiraGrafia(TagId dobrado) const { return primeirasGrafias_[dobrado]; }
     // The length of the name of a folded id.
     std::size_t TamanhoDobrado(TagId dobrado) const { return dobrados_[dobrado].size(); }
 
@@ -79,6 +82,7 @@ private:
     };
     std::vector<Texto> dobrados_;               // upper case, by folded id
     std::vector<std::vector<TagId>> variantes_; // exact ids of each folded id
+    std::vector<TagId> primeirasGrafias_;       // the first of them
     std::vector<Texto> exatos_;                 // by exact id
     std::vector<Vaga> tabela_;                  // open addressing on the folded name
     std::uint32_t mascara_ = 0;

@@ -11,6 +11,7 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
 {
     dicionario_ = &dicionario;
     tags_.clear();
+    grandes_.clear();
     regular_ = texto.size() <= kMaisCaracteres && dicionario.QuantosDobrados() > 1;
     if (!regular_)
         return;
@@ -24,7 +25,8 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
     struct Lembrado {
         const char16_t* nome = nullptr;
         std::uint32_t tamanho = 0;
-        TagId exato = kTagDesconhecida, dobrado = kTagDesconhecida;
+        TagId dobrado = kTagDesconhecida;
+        bool primeiraGrafia = false;
     };
     constexpr std::size_t kLembrados = 128;
     std::array<Lembrado, kLembrados> lembrados{};
@@ -64,7 +66,13 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
                 }
                 TagLida& aberta = tags_[ultimo.tag];
                 aberta.fecho = std::uint32_t(p);
-                aberta.depoisDoUltimo = std::uint32_t(tags_.size());
+                const std::size_t dentro = tags_.size() - ultimo.tag - 1;
+                if (dentro < TagLida::kMuitos) {
+                    aberta.dentro = std::uint16_t(dentro);
+                } else {
+                    aberta.dentro = TagLida::kMuitos;
+                    grandes_.emplace_back(ultimo.tag, std::uint32_t(tags_.size()));
+                }
                 --abertosDoNome[aberta.dobrado];
                 abertos.pop_back();
                 return;
@@ -79,13 +87,16 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
         // A name met earlier in the text is compared with that occurrence before the
         // dictionary is asked: a document uses the same few dozen names throughout.
         Lembrado& lembrado = lembrados[(base[inicio] * 31u + base[fim - 1] * 7u + tamanho) % kLembrados];
-        TagId exato, dobrado;
+        TagId dobrado;
+        bool primeiraGrafia;
         if (lembrado.tamanho == tamanho && mesmoNome(lembrado.nome, inicio, tamanho)) {
-            exato = lembrado.exato;
             dobrado = lembrado.dobrado;
+            primeiraGrafia = lembrado.primeiraGrafia;
         } else {
+            TagId exato;
             dicionario.Ids(TextoView(base + inicio, tamanho), exato, dobrado);
-            lembrado = Lembrado{base + inicio, std::uint32_t(tamanho), exato, dobrado};
+            primeiraGrafia = dobrado != kTagDesconhecida && exato == dicionario.PrimeiraGrafia(dobrado);
+            lembrado = Lembrado{base + inicio, std::uint32_t(tamanho), dobrado, primeiraGrafia};
         }
         if (dobrado == kTagDesconhecida)
             return;
@@ -119,7 +130,7 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
             return;
         }
         abertos.push_back(Aberto{std::uint32_t(tags_.size()), base + inicio, std::uint32_t(tamanho)});
-        tags_.push_back(TagLida{std::uint32_t(p), atributos ? 1u : 0u, kNenhuma, kNenhuma, exato, dobrado});
+        tags_.push_back(TagLida{std::uint32_t(p), atributos ? 1u : 0u, primeiraGrafia ? 1u : 0u, kNenhuma, dobrado, 0});
     };
     simd::ParaCadaCaractere(base, n, u'<', tag);
     regular_ = regular && abertos.empty();
@@ -127,6 +138,8 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
         Liberar();
         return;
     }
+    // Closed inner ones first: by index for the look-up.
+    std::sort(grandes_.begin(), grandes_.end());
     // A large text's list has room to spare (reserved at a guess, or grown by doubling):
     // it is cut to its size when more than a sixteenth would stay empty, so that the
     // structure of a document of many items costs what it holds while the model is read.
@@ -135,7 +148,17 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
         tags_.shrink_to_fit();
 }
 
-void TEstruturaTags::Liberar() { std::vector<TagLida>().swap(tags_); }
+void TEstruturaTags::Liberar()
+{
+    std::vector<TagLida>().swap(tags_);
+    grandes_.clear();
+}
+
+std::uint32_t TEstruturaTags::DepoisDoUltimoDeGrande(std::uint32_t i) const
+{
+    const auto g = std::lower_bound(grandes_.begin(), grandes_.end(), std::make_pair(i, std::uint32_t(0)));
+    return g->second;
+}
 
 std::uint32_t TEstruturaTags::ElementoEm(std::size_t posicao, std::size_t fim) const
 {

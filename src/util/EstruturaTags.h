@@ -24,27 +24,32 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace tallora {
 
-// One element of a known name: its opening tag, where its closing tag stands, and
-// where its elements end among the text's.
+// One element of a known name: its opening tag, where its closing tag stands, and how
+// many elements it holds. Twelve bytes: a document of many items holds one for every
+// twenty characters or so while its model is read. Of its spelling, a bit tells whether
+// it is the dictionary's first of the name; any other is read from the text.
 struct TagLida {
-    std::uint32_t posicao : 31;   // of its '<', from 0
-    std::uint32_t atributos : 1;  // a blank follows the name: "<T attributes>"
-    std::uint32_t fecho;          // the position of its closing tag's '<'
-    std::uint32_t depoisDoUltimo; // the index of the first element after its own (and those within it)
-    TagId exato;                  // the name as written (kTagDesconhecida for a spelling the dictionary lacks)
-    TagId dobrado;                // the name without regard to case
+    static constexpr std::uint16_t kMuitos = 0xFFFF;
+    std::uint32_t posicao : 30;        // of its '<', from 0
+    std::uint32_t atributos : 1;       // a blank follows the name: "<T attributes>"
+    std::uint32_t primeiraGrafia : 1;  // written as the dictionary's first spelling of its name
+    std::uint32_t fecho;               // the position of its closing tag's '<'
+    TagId dobrado;                     // the name without regard to case
+    std::uint16_t dentro;              // the elements within it, or kMuitos for that many or more
 };
-static_assert(sizeof(TagLida) == 16);
+static_assert(sizeof(TagLida) == 12);
 
 class TEstruturaTags {
 public:
     static constexpr std::uint32_t kNenhuma = ~std::uint32_t(0);
-    // A text of more characters than positions of 31 bits hold is read by plain scans.
-    static constexpr std::size_t kMaisCaracteres = (std::size_t(1) << 31) - 1;
+    // A text of more characters than positions of 30 bits hold (a file of a gigabyte or
+    // more) is read by plain scans.
+    static constexpr std::size_t kMaisCaracteres = (std::size_t(1) << 30) - 1;
 
     // Records the elements of `texto` whose names `dicionario` knows. Nothing is kept of
     // an irregular text but that it is one.
@@ -57,6 +62,12 @@ public:
     std::span<const TagLida> Tags() const { return tags_; }
     const TagLida& Tag(std::uint32_t i) const { return tags_[i]; }
     std::uint32_t Quantas() const { return std::uint32_t(tags_.size()); }
+    // The index of the first element after element i and those within it.
+    std::uint32_t DepoisDoUltimo(std::uint32_t i) const
+    {
+        const TagLida& t = tags_[i];
+        return t.dentro != TagLida::kMuitos ? i + 1 + t.dentro : DepoisDoUltimoDeGrande(i);
+    }
     // Just past the closing tag of element i.
     std::size_t FimDoElemento(std::uint32_t i) const
     {
@@ -68,8 +79,12 @@ public:
     std::uint32_t ElementoEm(std::size_t posicao, std::size_t fim) const;
 
 private:
+    std::uint32_t DepoisDoUltimoDeGrande(std::uint32_t i) const;
+
     const TDicionarioTags* dicionario_ = nullptr;
     std::vector<TagLida> tags_;
+    // Elements of kMuitos elements or more and the index after their last, by index.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> grandes_;
     bool regular_ = false;
 };
 

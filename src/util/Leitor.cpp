@@ -267,7 +267,7 @@ bool TLeitor::ElementoNaJanela(const Janela& pai, std::size_t inicio, const TNom
         estrutura = &pai.texto->estrutura;
         const std::uint32_t ate = FimDosElementos(pai, *estrutura);
         elemento = kNenhuma;
-        for (std::uint32_t i = estrutura->Tag(anterior).depoisDoUltimo; i < ate; ++i) {
+        for (std::uint32_t i = estrutura->DepoisDoUltimo(anterior); i < ate; ++i) {
             const TagLida& tag = estrutura->Tag(i);
             if (tag.dobrado == T.dobrado) {
                 elemento = i;
@@ -275,8 +275,15 @@ bool TLeitor::ElementoNaJanela(const Janela& pai, std::size_t inicio, const TNom
             }
         }
     }
-    // The search looks for the name as written: another spelling found first is left to it.
-    return elemento == kNenhuma || estrutura->Tag(elemento).exato == T.exato;
+    // The search looks for the name as written: another spelling found first is left to
+    // it. The structure tells the dictionary's first spelling; another is compared (of
+    // the same folded name, it is as long as T's).
+    if (elemento == kNenhuma)
+        return true;
+    const TagLida& tag = estrutura->Tag(elemento);
+    if (T.exato == FDicionario->PrimeiraGrafia(T.dobrado))
+        return tag.primeiraGrafia;
+    return MesmoNome(pai.texto->texto.data() + tag.posicao + 1, T.texto.data(), T.nome);
 }
 
 bool TLeitor::ComecaComo(const Janela& pai, std::uint32_t elemento, const TNomeTag& T) const

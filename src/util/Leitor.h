@@ -261,7 +261,7 @@ private:
     // whole text), in the structure of its text.
     static std::uint32_t FimDosElementos(const Janela& janela, const TEstruturaTags& estrutura)
     {
-        return janela.elemento == kTextoTodo ? estrutura.Quantas() : estrutura.Tag(janela.elemento).depoisDoUltimo;
+        return janela.elemento == kTextoTodo ? estrutura.Quantas() : estrutura.DepoisDoUltimo(janela.elemento);
     }
     // What Primeira(FGrupo, ..., Busca{N, fechamento, '>', true}) gives over the whole
     // current group: the first "<N>" (or "</N>") in it without regard to case.

@@ -23,7 +23,7 @@ namespace {
 // Names looked up and written; the dictionary knows some of them, some only in another
 // letter case, some not at all. "dā" becomes "da" on the trip through the ANSI code page.
 const std::vector<Texto> kNomes = {u"a", u"A", u"ab", u"aB", u"det", u"Det", u"x", u"natOp", u"natop",
-                                   u"NATOP", u"ide", u"zz", u"q1", u"dā", u"da", u"ab-c", u"ab.c"};
+                                   u"NATOP", u"ide", u"Ide", u"zz", u"q1", u"dā", u"da", u"ab-c", u"ab.c"};
 const std::vector<TextoView> kDicionario = {u"a", u"ab", u"det", u"natOp", u"ide", u"x", u"Ide", u"da", u"ab.c"};
 const std::vector<Texto> kAtributos = {u"nItem=\"1\"", u"nItem=\"2\"", u"Id='NFe1'", u"versao=\" 3.10 \"",
                                        u"versao=\"4.00\"", u"x=\"\""};
@@ -348,14 +348,27 @@ TEST(TagStructure, TellsTheTextsWhoseTagsNestAsMarkupFromTheOthers)
     ASSERT_TRUE(estrutura.Regular());
     ASSERT_EQ(estrutura.Quantas(), 2u);
     EXPECT_EQ(estrutura.Tag(0).fecho, 25u);
-    EXPECT_EQ(estrutura.Tag(0).depoisDoUltimo, 2u);
+    EXPECT_EQ(estrutura.DepoisDoUltimo(0), 2u);
     EXPECT_EQ(estrutura.Tag(1).fecho, 17u);
-    EXPECT_EQ(estrutura.Tag(1).depoisDoUltimo, 2u);
+    EXPECT_EQ(estrutura.DepoisDoUltimo(1), 2u);
     EXPECT_FALSE(estrutura.Tag(0).atributos);
     EXPECT_TRUE(estrutura.Tag(1).atributos);
     EXPECT_EQ(estrutura.FimDoElemento(0), texto.size());
     EXPECT_EQ(estrutura.ElementoEm(7, 21), 1u);
     EXPECT_EQ(estrutura.ElementoEm(7, 20), TEstruturaTags::kNenhuma);
+
+    // Elements within one another that hold more elements than a record counts.
+    Texto grande = u"<a><Bb>";
+    for (int i = 0; i < 70000; ++i)
+        grande += u"<b/><b></b>";
+    grande += u"</Bb><b></b></a>";
+    estrutura.Construir(grande, dicionario);
+    ASSERT_TRUE(estrutura.Regular());
+    ASSERT_EQ(estrutura.Quantas(), 70003u);
+    EXPECT_EQ(estrutura.DepoisDoUltimo(0), 70003u);
+    EXPECT_EQ(estrutura.DepoisDoUltimo(1), 70002u);
+    EXPECT_EQ(estrutura.DepoisDoUltimo(2), 3u);
+    EXPECT_EQ(estrutura.DepoisDoUltimo(70002), 70003u);
 }
 
 // A table of a text's tags (an item's, or a group's) answers a search in a window inside

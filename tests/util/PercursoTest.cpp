@@ -66,7 +66,13 @@ std::vector<Texto> PorPercurso(const Texto& texto, TextoView tag, TextoView pai 
 
 TEST(PercursoDeOcorrencias, FindsWhatTheKthLookUpFinds)
 {
+    // Groups within one another that hold more elements than a tag's record counts.
+    Texto muitos = u"<cobr><dup><n>1</n></dup><dup><outro>";
+    for (int i = 0; i < 70000; ++i)
+        muitos += u"<n>2</n>";
+    muitos += u"</outro></dup><dup><n>3</n></dup></cobr><dup>4</dup>";
     const Texto casos[] = {
+        muitos,
         u"<cobr><dup><n>1</n></dup> <dup><n>2</n></dup><dup><n>3</n></dup></cobr>",
         u"<dup>a</dup><x/><dup id=\"2\">b</dup>",
         // Closings with a prefix, a closing without its opening, no closing at all.
