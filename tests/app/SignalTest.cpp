@@ -111,7 +111,7 @@ TEST(EndOnSignal, TheCommandLineEndsDuringAndAfterAComparison)
         run.setProcessEnvironment(Environment(settings));
         run.start(QStringLiteral(TALLORA_EXECUTABLE), {"tally", folder.Path(), "--database", database});
         const Ended ended = SignalAfter(run, signal, delay, true);
-        ASSERT_TRUE(ended.normalExit) << "crashed after " << delay << " ms";
+        ASSERT_TRUE(ended.normalExit) << "crashed after " << delay << " ms, by signal " << run.exitCode();
         EXPECT_TRUE(ended.status == 0 || ended.status == 128 + signal) << ended.status;
         EXPECT_LT(ended.afterSignal, 8000);
         signalled += ended.status == 128 + signal;

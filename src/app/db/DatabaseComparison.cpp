@@ -209,6 +209,7 @@ bool DatabaseComparison::Open(const QString& firebirdName, const DatabaseSetting
     ReclaimEndSignals();
     // The open connection no longer needs the password; nobody can read it back.
     ADConnectionXML.setPassword(QString());
+    DatabaseWork::LeaveIfEnding();
     if (opened && ADConnectionXML.isOpen())
         return true;
     lastError_ = ADConnectionXML.lastError();

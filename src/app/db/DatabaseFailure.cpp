@@ -1,11 +1,14 @@
 #include "app/db/DatabaseFailure.h"
 
+#include "app/db/EndOnSignal.h"
 #include "util/Excecoes.h"
 
 namespace tallora {
 
 void ThrowDatabaseError(const QSqlError& error)
 {
+    // Unwinding runs the statements' destructors, which call the client.
+    DatabaseWork::LeaveIfEnding();
     QString message = error.text().trimmed();
     if (message.isEmpty())
         message = QStringLiteral("Erro no banco de dados.");
@@ -14,6 +17,7 @@ void ThrowDatabaseError(const QSqlError& error)
 
 void RollBackAndThrow(QSqlQuery& query, QSqlDatabase& connection, const QSqlError& error)
 {
+    DatabaseWork::LeaveIfEnding();
     query.finish();
     connection.rollback();
     ThrowDatabaseError(error);

@@ -21,10 +21,13 @@ std::mutex endGate;
 // True when the watcher ends the process as soon as it reads a signal (the command line).
 std::atomic<bool> watcherEndsAtOnce{false};
 
-// The threads inside the Firebird client (DatabaseWork), and whether its shutdown began.
+// The threads inside the Firebird client (DatabaseWork), and whether the ending began
+// (set under the mutex; read without it where a thread only looks whether to leave).
 std::mutex workMutex;
 int workers = 0;
-bool shuttingDown = false;
+std::atomic<bool> shuttingDown{false};
+// Of the workers, those of this thread (works nest: a comparison inside a run).
+thread_local int worksOfThisThread = 0;
 
 // Called as a request arrives (in a signal handler on POSIX).
 void NoteSignal(int signal) { endingSignal = signal; }
@@ -59,20 +62,28 @@ constexpr int kShutdownAppStopped = -3;
         std::this_thread::sleep_for(std::chrono::seconds(6));
         std::_Exit(128 + signal);
     }).detach();
-    platform::ShutDownFirebirdClient(kShutdownForSignal);
-    // A thread inside the client (a statement that runs, a connection being made) gets the
-    // shutdown's error and leaves it; the process ends after that, so that the engine
-    // holds none of the locks of its shared files (those of /tmp/firebird are shared by
-    // every process of the machine that uses the embedded engine, and a lock held by a
-    // process that ended stays held). After six seconds it ends anyway.
-    for (int waited = 0; waited < 600; ++waited) {
-        {
-            std::lock_guard lock(workMutex);
-            if (workers == 0)
-                break;
+    // The threads inside the client leave it at their next step (DatabaseWork::LeaveIfEnding:
+    // a connection made, a row read, a statement done). The client is shut down when none
+    // is left in it: the embedded engine, shut down under a connection being made or a
+    // transaction being started, crashes the process. One that stays longer (a statement
+    // still running on the database) is cut short by the shutdown: it gets the shutdown's
+    // error and leaves. The process ends after that, so that the engine holds none of the
+    // locks of its shared files (those of /tmp/firebird are shared by every process of the
+    // machine that uses the embedded engine, and a lock held by a process that ended stays
+    // held). After six seconds it ends anyway.
+    const auto waitForWorkers = [](int milliseconds) {
+        for (int waited = 0; waited < milliseconds; waited += 10) {
+            {
+                std::lock_guard lock(workMutex);
+                if (workers == 0)
+                    return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    };
+    waitForWorkers(1000);
+    platform::ShutDownFirebirdClient(kShutdownForSignal);
+    waitForWorkers(5000);
     std::_Exit(128 + signal);
 }
 
@@ -84,16 +95,35 @@ DatabaseWork::DatabaseWork()
 {
     std::unique_lock lock(workMutex);
     if (shuttingDown) {
+        // Nor does a work around this one hold up the end.
+        workers -= worksOfThisThread;
+        worksOfThisThread = 0;
         lock.unlock();
         WaitForTheEnd();  // in a moment
     }
     ++workers;
+    ++worksOfThisThread;
 }
 
 DatabaseWork::~DatabaseWork()
 {
     std::lock_guard lock(workMutex);
     --workers;
+    --worksOfThisThread;
+}
+
+void DatabaseWork::LeaveIfEnding()
+{
+    if (!shuttingDown.load(std::memory_order_relaxed))
+        return;
+    {
+        std::lock_guard lock(workMutex);
+        if (!shuttingDown)
+            return;
+        workers -= worksOfThisThread;
+        worksOfThisThread = 0;
+    }
+    WaitForTheEnd();
 }
 
 void FinishProgram()

@@ -33,14 +33,21 @@ int EndingSignal();
 
 // Marks, for its lifetime, work of this thread inside the Firebird client (connecting, the
 // statements, disconnecting). A signal that ends the process meanwhile shuts the client
-// down and ends the process only once that work has left the client (at most six seconds
-// later): an embedded engine ended while it holds a lock of its shared files leaves that
-// lock held for every other process of the machine. Work that would begin after the
-// shutdown has begun waits for the end instead.
+// down once that work has left the client at one of its steps (LeaveIfEnding), or after a
+// second, and ends the process once it has left (at most six seconds later): an embedded
+// engine ended while it holds a lock of its shared files leaves that lock held for every
+// other process of the machine. Work that would begin after the ending has begun waits
+// for the end instead.
 class DatabaseWork {
 public:
     DatabaseWork();
     ~DatabaseWork();
+    // Between two calls of a work into the client (after a connection is made, a row read,
+    // a call failed): when the ending has begun, the thread's works leave the client for
+    // good and it waits for the end, which it no longer holds up; a failure then is the
+    // shutdown's, and another call would run into an engine being taken apart. Returns at
+    // once otherwise.
+    static void LeaveIfEnding();
     DatabaseWork(const DatabaseWork&) = delete;
     DatabaseWork& operator=(const DatabaseWork&) = delete;
 };

@@ -74,6 +74,7 @@ SeriesSales::SeriesSales(QSqlDatabase& connection, QSql::NumericalPrecisionPolic
         q->setForwardOnly(true);
         q->setNumericalPrecisionPolicy(precision);
     }
+    DatabaseWork::LeaveIfEnding();
     if (!connection_.transaction())
         ThrowDatabaseError(connection_.lastError());
     if (!query_.prepare(kStatement))
@@ -82,6 +83,7 @@ SeriesSales::SeriesSales(QSqlDatabase& connection, QSql::NumericalPrecisionPolic
 
 void SeriesSales::Fail(const QSqlError& error)
 {
+    DatabaseWork::LeaveIfEnding();
     everySale_.finish();
     RollBackAndThrow(query_, connection_, error);
 }
@@ -91,14 +93,17 @@ void SeriesSales::Read(int series, long long lowest, const std::function<void()>
 {
     const auto fetch = [&](QSqlQuery& q, bool everySale) {
         while (q.next()) {
+            DatabaseWork::LeaveIfEnding();
             const QVariant value = q.value(0);
             row(SaleRow{SaleNumber(value), value, q.value(1), everySale});
         }
         return !q.lastError().isValid();
     };
+    DatabaseWork::LeaveIfEnding();
     query_.bindValue(0, QString::number(series));
     query_.bindValue(1, lowest);
     const bool fast = query_.exec() && fetch(query_, false);
+    DatabaseWork::LeaveIfEnding();
     query_.finish();
     if (fast)
         return;
@@ -111,7 +116,11 @@ void SeriesSales::Read(int series, long long lowest, const std::function<void()>
     everySale_.finish();
 }
 
-void SeriesSales::End() { connection_.commit(); }
+void SeriesSales::End()
+{
+    DatabaseWork::LeaveIfEnding();
+    connection_.commit();
+}
 
 void CompareWithSales(CheckReport& report, QSqlDatabase& connection)
 {

@@ -16,7 +16,9 @@
 #include <fcntl.h>
 #include <link.h>
 #include <locale.h>
-#include <sys/select.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,11 +211,27 @@ bool HasDisplay()
 
 void PrepareConsole() {}
 
-// The requests to end: the handler writes the signal's number to a pipe, which the
-// watcher reads (a signal handler can do little else safely).
+// The requests to end. Every thread blocks SIGTERM and SIGINT: the mask is set first thing
+// in main and every thread inherits it, so a signal stays pending until the watcher takes
+// it from a signalfd. No handler runs for it then, so a library's handler never sees one:
+// the Firebird client puts its own on both at its first connection, and the shutdown it
+// starts from there crashes the embedded engine under a connection being made. A thread
+// that unblocks them (none of ours) meets the program's handler, which writes the
+// signal's number to a pipe that the watcher reads too (a handler can do little else
+// safely).
 namespace {
 int endPipe[2] = {-1, -1};
+int endSignals = -1;
 void (*endNoted)(int) = nullptr;
+
+sigset_t EndSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+}
 
 extern "C" void WriteEndRequest(int signal)
 {
@@ -240,8 +258,17 @@ bool OpenEndRequests(void (*noted)(int signal))
 {
     if (endPipe[0] >= 0)
         return true;
+    const sigset_t set = EndSignals();
     if (::pipe2(endPipe, O_CLOEXEC) != 0)
         return false;
+    if (::pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0 ||
+        (endSignals = ::signalfd(-1, &set, SFD_CLOEXEC)) < 0) {
+        ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+        ::close(endPipe[0]);
+        ::close(endPipe[1]);
+        endPipe[0] = endPipe[1] = -1;
+        return false;
+    }
     endNoted = noted;
     InstallEndHandlers();
     return true;
@@ -257,16 +284,24 @@ int WaitForEndRequest(int milliseconds)
 {
     if (endPipe[0] < 0)
         return 0;
-    if (milliseconds >= 0) {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(endPipe[0], &readable);
-        timeval wait{milliseconds / 1000, (milliseconds % 1000) * 1000};
-        int ready;
-        while ((ready = ::select(endPipe[0] + 1, &readable, nullptr, nullptr, &wait)) < 0 && errno == EINTR) {
-        }
-        if (ready <= 0)
+    pollfd ready[2] = {{endSignals, POLLIN, 0}, {endPipe[0], POLLIN, 0}};
+    int count;
+    while ((count = ::poll(ready, 2, milliseconds < 0 ? -1 : milliseconds)) < 0 && errno == EINTR) {
+    }
+    if (count <= 0)
+        return 0;
+    if (ready[0].revents & POLLIN) {
+        signalfd_siginfo taken{};
+        ssize_t got;
+        do
+            got = ::read(endSignals, &taken, sizeof taken);
+        while (got < 0 && errno == EINTR);
+        if (got != ssize_t(sizeof taken))
             return 0;
+        const int signal = int(taken.ssi_signo);
+        if (endNoted != nullptr)
+            endNoted(signal);
+        return signal;
     }
     unsigned char byte = 0;
     ssize_t got;
