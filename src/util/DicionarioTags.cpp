@@ -34,8 +34,7 @@ std::size_t NomeInicial(TextoView texto) { return simd::FimDoNome(texto.data(), 
 TDicionarioTags::TDicionarioTags(const std::vector<TextoView>& nomes)
 {
     dobrados_.emplace_back();
-    variantes_.emplace_back();
-    primeirasGrafias_.push_back(kTagDesconhecida);
+    variantes_.push_back({kTagDesconhecida});
     exatos_.emplace_back();
     std::size_t tamanho = 16;
     while (tamanho < nomes.size() * 4)
@@ -56,7 +55,6 @@ TDicionarioTags::TDicionarioTags(const std::vector<TextoView>& nomes)
             dobrado = TagId(dobrados_.size());
             dobrados_.push_back(MaiusculasAscii(nome));
             variantes_.emplace_back();
-            primeirasGrafias_.push_back(TagId(exatos_.size()));
             const std::uint32_t h = HashDobrado(nome.data(), nome.size());
             std::uint32_t i = h & mascara_;
             while (tabela_[i].hash != 0)

@@ -67,8 +67,8 @@ public:
     // Ids from 1 to QuantosDobrados() - 1 are names without regard to case.
     std::size_t QuantosDobrados() const { return dobrados_.size(); }
     // The exact id of the first spelling of a folded id: the one the declarations give
-    // first, and the only one they give of most names.
-    TagId PrimeiraGrafia(TagId dobrado) const { return primeirasGrafias_[dobrado]; }
+    // first, and the only one they give of most names (kTagDesconhecida for that id).
+    TagId PrimeiraGrafia(TagId dobrado) const { return variantes_[dobrado].front(); }
     // The length of the name of a folded id.
     std::size_t TamanhoDobrado(TagId dobrado) const { return dobrados_[dobrado].size(); }
 
@@ -81,8 +81,7 @@ private:
         const char16_t* primeira = nullptr; // its characters
     };
     std::vector<Texto> dobrados_;               // upper case, by folded id
-    std::vector<std::vector<TagId>> variantes_; // exact ids of each folded id
-    std::vector<TagId> primeirasGrafias_;       // the first of them
+    std::vector<std::vector<TagId>> variantes_; // exact ids of each folded id, first spelling first
     std::vector<Texto> exatos_;                 // by exact id
     std::vector<Vaga> tabela_;                  // open addressing on the folded name
     std::uint32_t mascara_ = 0;

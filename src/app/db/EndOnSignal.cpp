@@ -29,7 +29,7 @@ std::atomic<bool> shuttingDown{false};
 // Of the workers, those of this thread (works nest: a comparison inside a run).
 thread_local int worksOfThisThread = 0;
 
-// Called as a request arrives (in a signal handler on POSIX).
+// Called as a request arrives (on the watcher, or in a signal handler).
 void NoteSignal(int signal) { endingSignal = signal; }
 
 // The client's own shutdown reason for a signal (fb_shutrsn_signal in ibase.h).

@@ -5,8 +5,8 @@
 // The Firebird client keeps threads of its own and shuts them down from exit(); a
 // signal that arrives while a comparison is connected must neither be swallowed by the
 // client's handlers nor end the process while those threads run. So the program takes
-// both signals itself: the handler only writes the signal's number to a pipe; a watcher
-// thread reads it and asks the program to end (the window closes, which stops a run at
+// both signals itself: they stay pending (on POSIX every thread blocks them) until a
+// watcher thread takes them and asks the program to end (the window closes, which stops a run at
 // its next file). When the program has not ended within a grace period (a comparison
 // waiting on the database, the command line in the middle of its work), the watcher
 // closes every Firebird connection, shuts the client down and ends the process itself
@@ -15,15 +15,17 @@
 
 namespace tallora {
 
-// Installs the handlers: from here on a signal is kept until the watcher reads it. The
-// program calls it first thing, so that no signal finds the default action.
+// Opens the channel of the requests: from here on a signal is kept until the watcher
+// reads it. The program calls it first thing, before it starts any thread (on POSIX the
+// threads started afterwards inherit the blocking of both signals), so that no signal
+// finds the default action.
 void CatchEndSignals();
 
 // Puts the program's handlers back after a library has put its own (the Firebird client
-// does when it is loaded); does nothing when CatchEndSignals was not called.
+// does at its first connection); does nothing when CatchEndSignals was not called.
 void ReclaimEndSignals();
 
-// Starts the watcher (installing the handlers if CatchEndSignals was not called). `askToEnd` runs on the watcher thread:
+// Starts the watcher (opening the channel if CatchEndSignals was not called). `askToEnd` runs on the watcher thread:
 // it must only post a request to the program's own thread (a queued call); when empty
 // the watcher ends the process at once. Call before any database connection is made.
 void EndOnSignal(std::function<void(int signal)> askToEnd, int graceMilliseconds = 3000);

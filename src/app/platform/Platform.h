@@ -133,11 +133,12 @@ void PrepareConsole();
 // The system's requests to end, as signal numbers: SIGTERM and SIGINT on POSIX; on
 // Windows Ctrl+C and Ctrl+Break of the console (SIGINT) and its closing, the user's
 // logging off and the system's shutdown (SIGTERM). Opens the channel that keeps them
-// and takes them over; `noted` is called with the number as each arrives, in a signal
-// handler on POSIX (so it may only set an atomic). False when the channel cannot be made.
+// and takes them over (on POSIX it blocks both signals for this thread and the threads it
+// starts); `noted` is called with the number as each arrives, maybe in a signal handler
+// (so it may only set an atomic). False when the channel cannot be made.
 bool OpenEndRequests(void (*noted)(int signal));
 // Takes the requests over again after a library took them (the Firebird client does
-// when it is loaded); nothing when the channel is not open.
+// at its first connection); nothing when the channel is not open.
 void ReclaimEndRequests();
 // The next request, waited for at most `milliseconds` (for ever when negative); 0 when
 // none came in that time or the channel is not open.
