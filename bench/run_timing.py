@@ -7,6 +7,11 @@ time (and of the CPU time of the child, less sensitive to other load) and of pea
 then on 5,000 files the ratios tally / read floor and tally / plain parse, and the growth
 tally(50,000) / tally(5,000) in time and in peak memory, each against its target.
 
+On the smallest corpus the tally is also timed held to one processor (taskset), when the
+machine has more than one: its CPU time beside the plain parse's is the reader's own cost,
+without what running on every core at once costs each of them (shared caches and memory
+bandwidth). It has no target; the target is for the tally as users run it.
+
     run_timing.py --plain BIN [--floor BIN] [--tally BIN] [--runs R] [--max-seconds S]
                   [--strict] --corpus N=DIR [--corpus N=DIR ...]
 """
@@ -15,6 +20,7 @@ from __future__ import annotations
 
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -65,6 +71,19 @@ def run_once(cmd: list[str], timeout: float | None = None, capture: bool = False
     return wall, usage.ru_utime + usage.ru_stime, kb, done
 
 
+def one_core_prefix() -> list[str] | None:
+    """The command that holds a child to the first processor this script may use, or None
+    when there is one processor or no taskset."""
+    try:
+        allowed = sorted(os.sched_getaffinity(0))
+    except AttributeError:
+        return None
+    taskset = shutil.which("taskset")
+    if len(allowed) < 2 or taskset is None:
+        return None
+    return [taskset, "-c", str(allowed[0])]
+
+
 def main() -> int:
     ap = argparse.ArgumentParser(description="Times the tally against a plain XML parse.")
     ap.add_argument("--plain", required=True)
@@ -103,11 +122,14 @@ def main() -> int:
                 for line in proc.stdout.decode(errors="replace").splitlines()[-3:]:
                     print("   " + line)
                 commands["tally"] = cmd
+            one_core = one_core_prefix()
+            if one_core and n == corpora[0][0]:
+                commands["tally_1core"] = one_core + cmd
         if args.before:
             commands["tally_before"] = [args.before, "tally", folder]
         envs = {"plain_parse": PLAIN_ENV}
         for label, cmd in commands.items():                            # warm-up
-            if label != "tally":
+            if label not in ("tally", "tally_1core"):
                 run_once(cmd, env=envs.get(label))
         samples = {label: ([], [], []) for label in commands}
         for _ in range(args.runs):
@@ -131,8 +153,10 @@ def main() -> int:
     print(f"{'files':>8}  {'command':<12} {'median wall':>12} {'min':>9} {'max':>9} {'median CPU':>11} "
           f"{'peak memory':>12}")
     for n, _ in corpora:
-        for label in ("tally", "tally_before", "plain_parse", "read_floor"):
+        for label in ("tally", "tally_1core", "tally_before", "plain_parse", "read_floor"):
             if label == "tally_before" and not args.before:
+                continue
+            if label == "tally_1core" and ("tally_1core", n) not in results:
                 continue
             r = results.get((label, n))
             if r is None:
@@ -167,6 +191,9 @@ def main() -> int:
 
     missed |= compare("tally / read floor on 5,000 files", "tally", "read_floor", 5000, FLOOR_TARGET, "wall")
     missed |= compare("tally / plain parse on 5,000 files", "tally", "plain_parse", 5000, RATIO_TARGET, "cpu")
+    if ("tally_1core", 5000) in results:
+        compare("tally on one core / plain parse on 5,000 files (no target)", "tally_1core", "plain_parse",
+                5000, None, "cpu")
     if args.before:
         compare("tally before / read floor on 5,000 files", "tally_before", "read_floor", 5000, None, "wall")
         compare("tally before / plain parse on 5,000 files", "tally_before", "plain_parse", 5000, None, "cpu")
