@@ -43,7 +43,10 @@ void LerItensCortados(ContextoLeitura& ctx, TDetCollection& det, const TextoDeIt
         inicio += DeUtf8(std::to_string(numero));
         inicio += ctx.aspas;
         static const TNomeTag kDet = TagDoModelo(u"det");
-        const bool achado = !leitor.rExtrai(1, inicio, kDet).empty();
+        // The start tag's name is det's: resolved once, not again for each item.
+        TNomeTag tagDoItem = kDet;
+        tagDoItem.texto = inicio;
+        const bool achado = !leitor.rExtrai(1, tagDoItem, kDet).empty();
         TDetCollectionItem& novo = det.Add();
         novo.Prod.nItem = static_cast<std::int32_t>(det.Count());
         if (achado)

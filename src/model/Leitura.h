@@ -163,7 +163,10 @@ void LerConteudo(ContextoLeitura& ctx, TpcnTipoCampo tipo, const TNomeTag& tag, 
         return;
     }
     Texto decodificado;
-    const TextoView conteudo = ValorDecodificado(escrito, decodificado);
+    bool tinhaReferencias;
+    const TextoView conteudo = ValorDecodificado(escrito, decodificado, tinhaReferencias);
+    // A content without references decodes to itself: its value holds none either.
+    [[maybe_unused]] const auto semReferencias = [&] { return !tinhaReferencias || SemReferencias(conteudo); };
     if (conteudo.empty()) {
         AtribuirVazio(membro, vazio());
         return;
@@ -184,7 +187,7 @@ void LerConteudo(ContextoLeitura& ctx, TpcnTipoCampo tipo, const TNomeTag& tag, 
         }
     } else if constexpr (std::is_same_v<M, Texto> || std::is_same_v<M, TextoCurto>) {
         // A text without an entity reference is its content as it stands.
-        if (tipo == tcEsp || (tipo == tcStr && SemReferencias(conteudo))) {
+        if (tipo == tcEsp || (tipo == tcStr && semReferencias())) {
             membro = conteudo;
             return;
         }
@@ -194,7 +197,7 @@ void LerConteudo(ContextoLeitura& ctx, TpcnTipoCampo tipo, const TNomeTag& tag, 
     } else if constexpr (std::is_enum_v<M>) {
         // A code is looked up by its text: the content itself, or the integer a number
         // writes as.
-        if (tipo == tcStr && SemReferencias(conteudo)) {
+        if (tipo == tcStr && semReferencias()) {
             membro = CodigoPara<M>(conteudo);
             return;
         }

@@ -193,6 +193,12 @@ std::size_t TLeitor::Primeira(const Janela& janela, std::size_t inicio, std::siz
 {
     if (percurso == nullptr)
         return Primeira(janela, inicio, fim, busca);
+    // The walk's scans are all of its one name: the answers are dropped when it changes,
+    // here, where they are read (a walk through the structure makes none).
+    if (percurso->tag != busca.tag.texto) {
+        percurso->tag.assign(busca.tag.texto);
+        percurso->lembradas = {};
+    }
     const std::size_t forma = busca.fechamento ? (busca.depois == u'>' ? 0 : 1)
                                                : (busca.depois == u'>' ? 2 : busca.depois == u' ' ? 3 : 4);
     TPercurso::Lembrada& l = percurso->lembradas[forma];
@@ -226,10 +232,6 @@ TTrecho TLeitor::rExtrai(int nivel, const TNomeTag& TagInicio, const TNomeTag& T
 TTrecho TLeitor::rExtraiSeguinte(int nivel, const TNomeTag& Tag, TPercurso& percurso)
 {
     const TNomeTag T = Resolver(Tag);
-    if (percurso.tag != T.texto) {
-        percurso.tag.assign(T.texto);
-        percurso.lembradas = {};
-    }
     if (!percurso.iniciado) {
         percurso.pai = Acima(nivel);
         percurso.inicio = percurso.pai.inicio;

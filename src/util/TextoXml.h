@@ -66,6 +66,9 @@ void IsolarMarcacao(Texto& texto);
 // A value's content with its entity references replaced as ConverterEntidades replaces
 // them; the content itself when it has none, else the decoded text, held in `guarda`.
 inline TextoView ValorDecodificado(TextoView conteudo, Texto& guarda);
+// The same, telling whether the content held a reference: when it held none, the value
+// holds none either (SemReferencias need not look again).
+inline TextoView ValorDecodificado(TextoView conteudo, Texto& guarda, bool& tinhaReferencias);
 // Raises EConvertError for a malformed hexadecimal character reference.
 Texto DecodificarValorXml(TextoView texto);
 // Whether a value holds no entity reference (no '&'): DecodificarValorXml then gives the
@@ -74,7 +77,7 @@ inline bool SemReferencias(TextoView valor) { return AcharCaractere(valor, u'&')
 
 // The decoding half of ValorDecodificado, for a content with references.
 TextoView DecodificarValorComReferencias(TextoView conteudo, Texto& guarda);
-inline TextoView ValorDecodificado(TextoView conteudo, Texto& guarda)
+inline TextoView ValorDecodificado(TextoView conteudo, Texto& guarda, bool& tinhaReferencias)
 {
     // Most values are a few characters long: a plain loop looks at them sooner than a call.
     bool referencias = false;
@@ -84,7 +87,13 @@ inline TextoView ValorDecodificado(TextoView conteudo, Texto& guarda)
     } else {
         referencias = !SemReferencias(conteudo);
     }
+    tinhaReferencias = referencias;
     return referencias ? DecodificarValorComReferencias(conteudo, guarda) : conteudo;
+}
+inline TextoView ValorDecodificado(TextoView conteudo, Texto& guarda)
+{
+    bool tinhaReferencias;
+    return ValorDecodificado(conteudo, guarda, tinhaReferencias);
 }
 
 } // namespace tallora
