@@ -203,19 +203,23 @@ void NotaFiscal::GuardarOriginal(TextoView AXML)
 
 bool NotaFiscal::LerXML(TextoView AXML) { return LerXML(Texto(AXML), nullptr, SobreviveAnsi(AXML)); }
 
-bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobreviveAnsi, bool semSecoes)
+bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobreviveAnsi,
+                        const std::vector<SecaoSemMarcas>* secoes)
 {
     const bool utf8 = DeclaracaoIndicaUTF8(AXML);
     // The reader reads the text as it stands: it is not decoded again.
     const bool comoEsta = !utf8 && sobreviveAnsi;
+    // The sections of the reader's text, when they are known already: those of this text
+    // when the reader reads it as it stands.
+    const std::vector<SecaoSemMarcas>* secoesLidas = comoEsta ? secoes : nullptr;
     // Whether the reader's text holds no section to set apart, when that is known already.
-    const bool semSecoesLidas = comoEsta && semSecoes;
+    const bool semSecoesLidas = secoesLidas != nullptr && secoesLidas->empty();
     // A large text read as it stands is worth a look of its own for sections.
     const bool grande = comoEsta && AXML.size() >= kTextoGrande;
     // A text read as it stands with no section to set apart is the reader's text,
     // character for character, which the document keeps with its reader: the original
     // shares it instead of being a copy.
-    const bool compartilhar = semSecoesLidas || (grande && !TemSecoes(AXML));
+    const bool compartilhar = semSecoesLidas || (grande && secoesLidas == nullptr && !TemSecoes(AXML));
     // (Whether the document is signed is told below, from the reader's text.)
     if (!compartilhar)
         GuardarOriginal(AXML);
@@ -233,7 +237,7 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
     else
         decodificado = IdaEVoltaAnsi(std::move(AXML));
     if (!compartilhar)
-        IsolarMarcacao(decodificado);
+        IsolarMarcacao(decodificado, secoesLidas);
     // A signature is a tag, and only the document's own markup has tags: one written in
     // a comment or a CDATA section does not make the document signed.
     FAssinadoEhOriginal = PossuiAssinatura(decodificado);
@@ -318,9 +322,23 @@ public:
         AcharSecoes(texto_, secoes_);
     }
 
-    // Whether the text holds no section. A section needs its closing within the text, so
-    // then no piece of the text holds one either.
-    bool SemSecoes() const { return secoes_.empty(); }
+    // The sections of the piece [inicio, fim) of the text, counted from its start, as
+    // AcharSecoes finds them in the piece alone; null when that is not known. The search
+    // goes from left to right, and a section needs its closing within the text: the
+    // piece's are the text's within it, unless one of the text's runs across an end of
+    // the piece (the piece's search would then see part of it, and maybe others in it).
+    const std::vector<SecaoSemMarcas>* SecoesDaPeca(std::size_t inicio, std::size_t fim)
+    {
+        daPeca_.clear();
+        for (const SecaoSemMarcas& s : secoes_) {
+            if (s.fim <= inicio || s.inicio >= fim)
+                continue;
+            if (s.inicio < inicio || s.fim > fim)
+                return nullptr;
+            daPeca_.push_back(SecaoSemMarcas{s.tipo, s.inicio - inicio, s.fim - inicio});
+        }
+        return &daPeca_;
+    }
 
     // The first that is markup: one inside a comment, a CDATA section or the like is
     // passed over.
@@ -386,6 +404,7 @@ private:
     std::array<std::size_t, 3> posicao_{npos, npos, npos};
     std::array<bool, 3> valida_{};
     std::vector<SecaoSemMarcas> secoes_;
+    std::vector<SecaoSemMarcas> daPeca_;
 };
 
 } // namespace
@@ -429,26 +448,28 @@ bool TNotasFiscais::Dividir(std::basic_string_view<Char> R, bool AGerarNFe, Text
         if (const std::size_t q = busca.Primeira(Busca::NFe, inicio); q == npos || q + F::NFe.size() > fim)
             NotarResto(resto);
 
+        const std::size_t inicioDaPeca = std::size_t(peca.data() - R.data());
+        auto secoes = [&] { return busca.SecoesDaPeca(inicioDaPeca, inicioDaPeca + peca.size()); };
         NotaFiscal& nota = Add();
         if constexpr (std::is_same_v<Char, char>) {
             Texto texto = DecodificarAnsiBytes(peca);
             if (LerSemCopia(inicio, fim) && DaLeitura(R) && LiberarLeitura()) {
                 // The last document of a large file: its text now holds all that is left
                 // of the file's bytes, which are let go before it is read.
-                nota.LerXML(std::move(texto), nullptr, true, busca.SemSecoes());
+                nota.LerXML(std::move(texto), nullptr, true, secoes());
                 EntregarUltimo();
                 break;
             }
-            nota.LerXML(std::move(texto), &peca, true, busca.SemSecoes());
+            nota.LerXML(std::move(texto), &peca, true, secoes());
         } else if (dono != nullptr && peca.data() == dono->data() && LerSemCopia(inicio, fim)) {
             // The only piece, from the text's start: the text itself becomes the document's.
             Texto texto = std::move(*dono);
             texto.resize(peca.size());
-            nota.LerXML(std::move(texto), nullptr, true, busca.SemSecoes());
+            nota.LerXML(std::move(texto), nullptr, true, secoes());
             EntregarUltimo();
             break;
         } else {
-            nota.LerXML(Texto(peca), nullptr, true, busca.SemSecoes());
+            nota.LerXML(Texto(peca), nullptr, true, secoes());
         }
         EntregarUltimo();
         if (AGerarNFe)

@@ -18,6 +18,7 @@
 namespace tallora {
 
 class TConfiguracoesNFe;
+struct SecaoSemMarcas;
 
 // An event file read (a cancellation, a correction letter...): its model and its name.
 struct EventoNFe {
@@ -74,9 +75,11 @@ public:
 private:
     friend class TNotasFiscais;
     // LerXML when the caller may already hold the text's ANSI bytes and knows whether
-    // every character survives the ANSI code page, and may know that the text holds no
-    // comment, CDATA section, processing instruction or document type declaration.
-    bool LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobreviveAnsi, bool semSecoes = false);
+    // every character survives the ANSI code page, and may know the text's comments,
+    // CDATA sections, processing instructions and document type declaration (`secoes`,
+    // as AcharSecoes finds them; none at all when empty).
+    bool LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobreviveAnsi,
+                const std::vector<SecaoSemMarcas>* secoes = nullptr);
     // Keeps the original text (XMLOriginal without telling whether it is signed).
     void GuardarOriginal(TextoView AXML);
 

@@ -387,10 +387,14 @@ void AcharSecoes(std::basic_string_view<Char> t, std::vector<SecaoSemMarcas>& se
 template void AcharSecoes(std::basic_string_view<char> texto, std::vector<SecaoSemMarcas>& secoes);
 template void AcharSecoes(std::basic_string_view<char16_t> texto, std::vector<SecaoSemMarcas>& secoes);
 
-void IsolarMarcacao(Texto& texto)
+void IsolarMarcacao(Texto& texto, const std::vector<SecaoSemMarcas>* conhecidas)
 {
-    thread_local std::vector<SecaoSemMarcas> secoes;
-    AcharSecoes(TextoView(texto), secoes);
+    thread_local std::vector<SecaoSemMarcas> achadas;
+    if (conhecidas == nullptr) {
+        AcharSecoes(TextoView(texto), achadas);
+        conhecidas = &achadas;
+    }
+    const std::vector<SecaoSemMarcas>& secoes = *conhecidas;
     if (secoes.empty())
         return;
     // The text before the first section stays where it is when that is most of it, and

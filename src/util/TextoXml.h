@@ -61,8 +61,9 @@ void AcharSecoes(std::basic_string_view<Char> texto, std::vector<SecaoSemMarcas>
 // "<" or "</", which would otherwise join what follows to it) and each CDATA section
 // becomes its content with '&', '<' and '>' written as references, so that every '<' left
 // is the document's own markup. Entity references stay as they are written: a value's
-// are decoded when the value is read (ValorDecodificado).
-void IsolarMarcacao(Texto& texto);
+// are decoded when the value is read (ValorDecodificado). `secoes`, when given, are the
+// text's sections as AcharSecoes finds them (known from a text it is a piece of).
+void IsolarMarcacao(Texto& texto, const std::vector<SecaoSemMarcas>* secoes = nullptr);
 // A value's content with its entity references replaced as ConverterEntidades replaces
 // them; the content itself when it has none, else the decoded text, held in `guarda`.
 inline TextoView ValorDecodificado(TextoView conteudo, Texto& guarda);
