@@ -220,9 +220,18 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
     // character for character, which the document keeps with its reader: the original
     // shares it instead of being a copy.
     const bool compartilhar = semSecoesLidas || (grande && secoesLidas == nullptr && !TemSecoes(AXML));
+    // A text read as it stands whose markup's isolation leaves its beginning as it is
+    // (InicioMantido: all but the end, where an NFC-e's QR code stands in a CDATA section)
+    // begins as the reader's text: the original shares that beginning and keeps a copy of
+    // the rest alone.
+    const std::size_t mantido = !compartilhar && secoesLidas != nullptr ? InicioMantido(*secoesLidas, AXML.size()) : 0;
     // (Whether the document is signed is told below, from the reader's text.)
-    if (!compartilhar)
+    if (mantido > 0) {
+        FXMLOriginal.Guardar(TextoView(AXML).substr(mantido), GarantirDeclaracaoUTF8);
+        FXMLAssinado.clear();
+    } else if (!compartilhar) {
         GuardarOriginal(AXML);
+    }
     // The reader gets the text's ANSI bytes decoded again (as UTF-8 when the text
     // declares it), with only the document's own markup left as markup; its values'
     // entity references are replaced as each value is read. When the text survives the
@@ -243,6 +252,14 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
     FAssinadoEhOriginal = PossuiAssinatura(decodificado);
     TLeitor& leitor = FNFeR->Leitor();
     leitor.Arquivo(std::move(decodificado), !utf8);
+    if (mantido > 0) {
+        // The reader's text, just given, is all of its window: it is shared (a copy of its
+        // beginning should it not be).
+        std::shared_ptr<const Texto> lido = leitor.GuardarArquivo().Compartilhado();
+        if (!lido)
+            lido = std::make_shared<const Texto>(TextoView(leitor.Arquivo()).substr(0, mantido));
+        FXMLOriginal.CompartilharInicio(std::move(lido), mantido);
+    }
     if (!compartilhar) {
         FNFeR->LerXml();
         return true;

@@ -24,6 +24,10 @@ public:
     // The same for a text that another owner keeps unchanged for as long as it is shared
     // (a reader's text): nothing is copied until the first ask.
     TextoCompacto& Compartilhar(std::shared_ptr<const Texto> texto, Ajuste ajuste);
+    // Puts the first `quantos` characters of `texto`, which another owner keeps unchanged
+    // for as long as it is shared, before the text kept now (a reader's text that begins
+    // as the original does: only the original's rest needs a copy of its own).
+    void CompartilharInicio(std::shared_ptr<const Texto> texto, std::size_t quantos);
 
     // The text, exactly as it was given (changed by its pending change). Widening changes
     // what the object holds, so two threads do not ask one object at once.
@@ -32,17 +36,20 @@ public:
     {
         if (ajuste_ != nullptr)
             return Ver().empty();
-        return compartilhado_ ? compartilhado_->empty() : largo_.empty() && tamanhoEstreito_ == 0;
+        return compartilhados_ == 0 && largo_.empty() && tamanhoEstreito_ == 0;
     }
     void Limpar() { *this = TextoView(); }
 
 private:
-    // Exactly one of the three holds the text (all empty for an empty one). The bytes are
-    // a plain array, which is not filled with zeros before they are written.
+    // The text is the first `compartilhados_` characters of the shared text (none when
+    // there is none), then what one of the other two holds (both empty when nothing
+    // follows). The bytes are a plain array, which is not filled with zeros before they
+    // are written.
     mutable std::unique_ptr<char[]> estreito_;
     mutable std::size_t tamanhoEstreito_ = 0;
     mutable Texto largo_;
     mutable std::shared_ptr<const Texto> compartilhado_;
+    mutable std::size_t compartilhados_ = 0;
     mutable Ajuste ajuste_ = nullptr;
 };
 

@@ -387,6 +387,17 @@ void AcharSecoes(std::basic_string_view<Char> t, std::vector<SecaoSemMarcas>& se
 template void AcharSecoes(std::basic_string_view<char> texto, std::vector<SecaoSemMarcas>& secoes);
 template void AcharSecoes(std::basic_string_view<char16_t> texto, std::vector<SecaoSemMarcas>& secoes);
 
+std::size_t InicioMantido(const std::vector<SecaoSemMarcas>& secoes, std::size_t tamanho)
+{
+    // The text before the first section stays where it is when that is most of it, and
+    // what follows is written anew after it: a document's sections are few and mostly
+    // near its end (a QR code's CDATA), and the text is not copied whole. Otherwise the
+    // whole text is written anew, which then takes the place of the old one.
+    if (secoes.empty())
+        return tamanho;
+    return secoes.front().inicio >= tamanho / 2 ? secoes.front().inicio : 0;
+}
+
 void IsolarMarcacao(Texto& texto, const std::vector<SecaoSemMarcas>* conhecidas)
 {
     thread_local std::vector<SecaoSemMarcas> achadas;
@@ -397,11 +408,7 @@ void IsolarMarcacao(Texto& texto, const std::vector<SecaoSemMarcas>* conhecidas)
     const std::vector<SecaoSemMarcas>& secoes = *conhecidas;
     if (secoes.empty())
         return;
-    // The text before the first section stays where it is when that is most of it, and
-    // what follows is written anew after it: a document's sections are few and mostly
-    // near its end (a QR code's CDATA), and the text is not copied whole. Otherwise the
-    // whole text is written anew, which then takes the place of the old one.
-    const std::size_t prefixo = secoes.front().inicio >= texto.size() / 2 ? secoes.front().inicio : 0;
+    const std::size_t prefixo = InicioMantido(secoes, texto.size());
     Texto r;
     // The character `atras` places from the end of what is written so far (1: the last).
     auto escrito = [&](std::size_t atras) -> char16_t {

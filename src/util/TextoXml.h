@@ -64,6 +64,9 @@ void AcharSecoes(std::basic_string_view<Char> texto, std::vector<SecaoSemMarcas>
 // are decoded when the value is read (ValorDecodificado). `secoes`, when given, are the
 // text's sections as AcharSecoes finds them (known from a text it is a piece of).
 void IsolarMarcacao(Texto& texto, const std::vector<SecaoSemMarcas>* secoes = nullptr);
+// How many of the first characters of a text of `tamanho` characters with these sections
+// IsolarMarcacao leaves as they are (it writes the rest anew); 0 when it writes it all.
+std::size_t InicioMantido(const std::vector<SecaoSemMarcas>& secoes, std::size_t tamanho);
 // A value's content with its entity references replaced as ConverterEntidades replaces
 // them; the content itself when it has none, else the decoded text, held in `guarda`.
 inline TextoView ValorDecodificado(TextoView conteudo, Texto& guarda);

@@ -317,24 +317,36 @@ TEST(LoadFromFile, LargeFilesReadAsSmallOnesThroughOneSet)
 
 TEST(LoadFromFile, AnOriginalSharedWithTheReaderStaysAsItWasWhenTheReaderMovesOn)
 {
-    // A document read as it stands, with no section to set apart, shares its original with
-    // its reader's text: what it gives is what an assigned original gives, also after the
-    // reader has read another text, and after a text of the same length.
-    PastaTemporaria pasta;
-    std::string doc = Nfe("000000001", "1.00");
-    doc.insert(doc.find("<total>"), "<xNome>A\xC3\xA7\xC3\xA3o</xNome>");
-    TTalloraNFe componente;
-    TNotasFiscais& set = componente.NotasFiscais();
-    ASSERT_TRUE(set.LoadFromFile(pasta.Escrever("um.xml", doc)));
-    NotaFiscal& nota = set.Items(0);
-    NotaFiscal antes(set);
-    antes.XMLOriginal(DeUtf8(doc));
-    TLeitor& leitor = nota.NFeR().Leitor();
-    leitor.Arquivo(Texto(DeUtf8(doc).size(), u'x'));
-    leitor.Arquivo(u"<outro/>");
-    EXPECT_EQ(nota.XMLOriginal(), antes.XMLOriginal());
-    // After its UTF-8 declaration, the UTF-8 bytes one character each.
-    EXPECT_NE(nota.XMLOriginal().find(u"A\u00C3\u00A7\u00C3\u00A3o"), Texto::npos);
+    // A document read as it stands shares its original with its reader's text: all of
+    // it with no section to set apart, its beginning with a section near its end (the
+    // markup's isolation writes only what follows anew). What it gives is what an
+    // assigned original gives, also after the reader has read another text, and after a
+    // text of the same length; with a section near its start, the original is a copy.
+    const std::string secoes[] = {
+        "",
+        "<infAdic><infCpl><![CDATA[a < b & c]]></infCpl></infAdic>",
+        "<!-- antes -->",
+    };
+    for (const std::string& secao : secoes) {
+        PastaTemporaria pasta;
+        std::string doc = Nfe("000000001", "1.00");
+        doc.insert(doc.find("<total>"), "<xNome>A\xC3\xA7\xC3\xA3o</xNome>");
+        doc.insert(secao.starts_with("<!--") ? doc.find("<infNFe") : doc.find("</infNFe>"), secao);
+        TTalloraNFe componente;
+        TNotasFiscais& set = componente.NotasFiscais();
+        ASSERT_TRUE(set.LoadFromFile(pasta.Escrever("um.xml", doc)));
+        NotaFiscal& nota = set.Items(0);
+        EXPECT_EQ(nota.NFe().Total.ICMSTot.vNF.Contagem(), 10000) << secao;
+        NotaFiscal antes(set);
+        antes.XMLOriginal(DeUtf8(doc));
+        TLeitor& leitor = nota.NFeR().Leitor();
+        leitor.Arquivo(Texto(DeUtf8(doc).size(), u'x'));
+        leitor.Arquivo(u"<outro/>");
+        EXPECT_EQ(nota.XMLOriginal(), antes.XMLOriginal()) << secao;
+        // After its UTF-8 declaration, the UTF-8 bytes one character each.
+        EXPECT_NE(nota.XMLOriginal().find(u"A\u00C3\u00A7\u00C3\u00A3o"), Texto::npos) << secao;
+        EXPECT_NE(ParaUtf8(nota.XMLOriginal()).find(secao), std::string::npos) << secao;
+    }
 }
 
 TEST(LoadFromFile, ALargeDocumentKeepsItsOriginalWholeWhetherItsReadingEndsOrFails)

@@ -62,5 +62,19 @@ TEST(TextoCompacto, GivesBackEveryTextExactlyWithItsPendingChangeAppliedOnce)
         compartilhado = TextoView(u"novo");
         EXPECT_EQ(compartilhado.Ver(), u"novo") << "a kept text drops the shared one";
         EXPECT_EQ(dono.use_count(), 1) << "and lets go of it";
+
+        // The beginning shared with a text that goes on otherwise, the rest kept here.
+        const std::size_t meio = texto.size() / 2;
+        const auto leitor = std::make_shared<const Texto>(texto.substr(0, meio) + u"<escrito de novo>");
+        for (const TextoCompacto::Ajuste ajuste : {TextoCompacto::Ajuste(nullptr), TextoCompacto::Ajuste(Marcado)}) {
+            const Texto esperado = ajuste != nullptr ? Marcado(texto) : texto;
+            TextoCompacto emParte;
+            emParte.Guardar(TextoView(texto).substr(meio), ajuste);
+            emParte.CompartilharInicio(leitor, meio);
+            EXPECT_EQ(emParte.Vazio(), esperado.empty());
+            EXPECT_EQ(emParte.Ver(), esperado);
+            EXPECT_EQ(emParte.Ver(), esperado) << "the parts are joined once";
+            EXPECT_EQ(leitor.use_count(), 1) << "and the shared one let go";
+        }
     }
 }
