@@ -226,12 +226,8 @@ bool NotaFiscal::LerXML(Texto AXML, const std::string_view* bytesAnsi, bool sobr
     // the rest alone.
     const std::size_t mantido = !compartilhar && secoesLidas != nullptr ? InicioMantido(*secoesLidas, AXML.size()) : 0;
     // (Whether the document is signed is told below, from the reader's text.)
-    if (mantido > 0) {
-        FXMLOriginal.Guardar(TextoView(AXML).substr(mantido), GarantirDeclaracaoUTF8);
-        FXMLAssinado.clear();
-    } else if (!compartilhar) {
-        GuardarOriginal(AXML);
-    }
+    if (!compartilhar)
+        GuardarOriginal(TextoView(AXML).substr(mantido));
     // The reader gets the text's ANSI bytes decoded again (as UTF-8 when the text
     // declares it), with only the document's own markup left as markup; its values'
     // entity references are replaced as each value is read. When the text survives the
@@ -344,15 +340,18 @@ public:
     // goes from left to right, and a section needs its closing within the text: the
     // piece's are the text's within it, unless one of the text's runs across an end of
     // the piece (the piece's search would then see part of it, and maybe others in it).
+    // The sections come in text order and do not overlap: those that reach into the piece
+    // are found from the first that ends after its start, so a file of many documents
+    // costs each piece its own sections only.
     const std::vector<SecaoSemMarcas>* SecoesDaPeca(std::size_t inicio, std::size_t fim)
     {
         daPeca_.clear();
-        for (const SecaoSemMarcas& s : secoes_) {
-            if (s.fim <= inicio || s.inicio >= fim)
-                continue;
-            if (s.inicio < inicio || s.fim > fim)
+        auto s = std::partition_point(secoes_.begin(), secoes_.end(),
+                                      [&](const SecaoSemMarcas& secao) { return secao.fim <= inicio; });
+        for (; s != secoes_.end() && s->inicio < fim; ++s) {
+            if (s->inicio < inicio || s->fim > fim)
                 return nullptr;
-            daPeca_.push_back(SecaoSemMarcas{s.tipo, s.inicio - inicio, s.fim - inicio});
+            daPeca_.push_back(SecaoSemMarcas{s->tipo, s->inicio - inicio, s->fim - inicio});
         }
         return &daPeca_;
     }
