@@ -10,7 +10,11 @@ tally(50,000) / tally(5,000) in time and in peak memory, each against its target
 On the smallest corpus the tally is also timed held to one processor (taskset), when the
 machine has more than one: its CPU time beside the plain parse's is the reader's own cost,
 without what running on every core at once costs each of them (shared caches and memory
-bandwidth). It has no target; the target is for the tally as users run it.
+bandwidth). Beside it, the plain parse is also run on every core at once: one process per
+processor, each on its share of the files (links in a temporary folder), their CPU times
+summed. That tells what running on every core costs a bare parse on this machine at this
+time, and the tally against it, both on all cores. Neither has a target; the target is for
+the tally as users run it against the parse on one core.
 
     run_timing.py --plain BIN [--floor BIN] [--tally BIN] [--runs R] [--max-seconds S]
                   [--strict] --corpus N=DIR [--corpus N=DIR ...]
@@ -71,6 +75,32 @@ def run_once(cmd: list[str], timeout: float | None = None, capture: bool = False
     return wall, usage.ru_utime + usage.ru_stime, kb, done
 
 
+def run_together(cmds: list[list[str]], env: dict | None = None):
+    """Runs the commands at once; returns (wall seconds until the last one ends, their CPU
+    seconds in all, 0 for the peak memory, which is not measured, a completed process whose
+    status is the first failing one's, or 0)."""
+    start = time.perf_counter()
+    procs = [subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env) for cmd in cmds]
+    cpu, code = 0.0, 0
+    for proc in procs:
+        _, status, usage = os.wait4(proc.pid, 0)
+        cpu += usage.ru_utime + usage.ru_stime
+        code = code or os.waitstatus_to_exitcode(status)
+    wall = time.perf_counter() - start
+    return wall, cpu, 0, subprocess.CompletedProcess(cmds[0], code, b"", b"")
+
+
+def shares(folder: str, parts: int, into: str) -> list[str]:
+    """Links the files of `folder` into `parts` folders under `into`, in turn; gives them."""
+    names = sorted(e.name for e in os.scandir(folder) if e.is_file())
+    folders = [os.path.join(into, f"share-{k}") for k in range(parts)]
+    for f in folders:
+        os.mkdir(f)
+    for i, name in enumerate(names):
+        os.symlink(os.path.join(os.path.abspath(folder), name), os.path.join(folders[i % parts], name))
+    return folders
+
+
 def one_core_prefix() -> list[str] | None:
     """The command that holds a child to the first processor this script may use, or None
     when there is one processor or no taskset."""
@@ -98,8 +128,15 @@ def main() -> int:
     corpora = sorted((int(n), d) for n, d in (c.split("=", 1) for c in args.corpus))
 
     results: dict[tuple[str, int], dict] = {}
+    scratch = tempfile.TemporaryDirectory(prefix="tally-bench-shares-")
     for n, folder in corpora:
         commands = {"plain_parse": [args.plain, folder]}
+        # The plain parse on every core at once, on the smallest corpus.
+        together: dict[str, list[list[str]]] = {}
+        if one_core_prefix() and n == corpora[0][0]:
+            parts = len(os.sched_getaffinity(0))
+            together["parse_allcores"] = [[args.plain, f] for f in shares(folder, parts, scratch.name)]
+            commands["parse_allcores"] = []
         if args.floor:
             commands["read_floor"] = [args.floor, folder]
         if args.tally:
@@ -127,14 +164,20 @@ def main() -> int:
                 commands["tally_1core"] = one_core + cmd
         if args.before:
             commands["tally_before"] = [args.before, "tally", folder]
-        envs = {"plain_parse": PLAIN_ENV}
+        envs = {"plain_parse": PLAIN_ENV, "parse_allcores": PLAIN_ENV}
+
+        def run(label: str, cmd: list[str]):
+            if label in together:
+                return run_together(together[label], env=envs.get(label))
+            return run_once(cmd, env=envs.get(label))
+
         for label, cmd in commands.items():                            # warm-up
             if label not in ("tally", "tally_1core"):
-                run_once(cmd, env=envs.get(label))
+                run(label, cmd)
         samples = {label: ([], [], []) for label in commands}
         for _ in range(args.runs):
             for label, cmd in commands.items():
-                wall, cpu, peak, proc = run_once(cmd, env=envs.get(label))
+                wall, cpu, peak, proc = run(label, cmd)
                 if proc.returncode != 0:
                     print(f"{label} failed on {folder} with status {proc.returncode}", file=sys.stderr)
                     return 2
@@ -150,24 +193,25 @@ def main() -> int:
         return results.get((label, n), {}).get("wall")
 
     print()
-    print(f"{'files':>8}  {'command':<12} {'median wall':>12} {'min':>9} {'max':>9} {'median CPU':>11} "
+    print(f"{'files':>8}  {'command':<14} {'median wall':>12} {'min':>9} {'max':>9} {'median CPU':>11} "
           f"{'peak memory':>12}")
     for n, _ in corpora:
-        for label in ("tally", "tally_1core", "tally_before", "plain_parse", "read_floor"):
+        for label in ("tally", "tally_1core", "tally_before", "plain_parse", "parse_allcores", "read_floor"):
             if label == "tally_before" and not args.before:
                 continue
-            if label == "tally_1core" and ("tally_1core", n) not in results:
+            if label in ("tally_1core", "parse_allcores") and (label, n) not in results:
                 continue
             r = results.get((label, n))
             if r is None:
-                print(f"{n:>8}  {label:<12} {'not run':>12}")
+                print(f"{n:>8}  {label:<14} {'not run':>12}")
             elif "timeout" in r:
-                print(f"{n:>8}  {label:<12} {'> %.0f s' % r['timeout']:>12}")
+                print(f"{n:>8}  {label:<14} {'> %.0f s' % r['timeout']:>12}")
             elif "failed" in r:
-                print(f"{n:>8}  {label:<12} {'failed (%d)' % r['failed']:>12}")
+                print(f"{n:>8}  {label:<14} {'failed (%d)' % r['failed']:>12}")
             else:
-                print(f"{n:>8}  {label:<12} {r['wall']:10.3f} s {r['min']:7.3f} s {r['max']:7.3f} s "
-                      f"{r['cpu']:9.3f} s {r['peak'] / 1024:9.1f} MB")
+                peak = f"{r['peak'] / 1024:9.1f} MB" if r["peak"] else f"{'':>12}"
+                print(f"{n:>8}  {label:<14} {r['wall']:10.3f} s {r['min']:7.3f} s {r['max']:7.3f} s "
+                      f"{r['cpu']:9.3f} s {peak}")
     print()
 
     missed = any("failed" in r for r in results.values())
@@ -193,6 +237,11 @@ def main() -> int:
     missed |= compare("tally / plain parse on 5,000 files", "tally", "plain_parse", 5000, RATIO_TARGET, "cpu")
     if ("tally_1core", 5000) in results:
         compare("tally on one core / plain parse on 5,000 files (no target)", "tally_1core", "plain_parse",
+                5000, None, "cpu")
+    if ("parse_allcores", 5000) in results:
+        compare("plain parse on all cores / on one core on 5,000 files (no target)", "parse_allcores",
+                "plain_parse", 5000, None, "cpu")
+        compare("tally / plain parse, both on all cores, on 5,000 files (no target)", "tally", "parse_allcores",
                 5000, None, "cpu")
     if args.before:
         compare("tally before / read floor on 5,000 files", "tally_before", "read_floor", 5000, None, "wall")
