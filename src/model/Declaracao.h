@@ -24,6 +24,7 @@
 //
 // This header knows nothing of the tag reader: the printer depends on it alone.
 #include "model/Data.h"
+#include "model/Reciclagem.h"
 #include "model/SobDemanda.h"
 #include "util/Currency.h"
 #include "util/Texto.h"
@@ -38,8 +39,13 @@
 
 namespace tallora {
 
-// Common base of the model's classes; it holds nothing.
-class TObjetoModelo {};
+// Common base of the model's classes; it holds nothing. A group made on its own (a child
+// made on demand, an item of a list) takes its storage from model/Reciclagem.h.
+class TObjetoModelo {
+public:
+    static void* operator new(std::size_t tamanho) { return reciclagem::Reservar(tamanho); }
+    static void operator delete(void* bloco, std::size_t tamanho) noexcept { reciclagem::Devolver(bloco, tamanho); }
+};
 
 // What a row's special rule gets: the tag reader, the layout version, the attribute
 // quote character and the document being read (model/Leitura.h).
