@@ -26,14 +26,16 @@ namespace tallora::reciclagem {
 
 namespace {
 
+// Blocks of 8, 24, 40, 56... bytes, up to kMaior: the sizes glibc's heap gives without
+// waste (a chunk of 16k bytes holds 16k - 8), so that a block costs what the object alone
+// would.
 constexpr std::size_t kPasso = 16;
 constexpr std::size_t kMaior = 4096;
-constexpr std::size_t kTamanhos = kMaior / kPasso;
 constexpr std::size_t kPorTamanho = 512;
 
-// Sizes from 1 to kMaior, in steps of kPasso.
-std::size_t Indice(std::size_t tamanho) { return (tamanho - 1) / kPasso; }
-std::size_t Bloco(std::size_t indice) { return (indice + 1) * kPasso; }
+std::size_t Indice(std::size_t tamanho) { return (tamanho + 7) / kPasso; }
+std::size_t Bloco(std::size_t indice) { return indice * kPasso + 8; }
+constexpr std::size_t kTamanhos = (kMaior + 7) / kPasso + 1;
 
 struct Livres {
     std::array<std::vector<void*>, kTamanhos> porTamanho;

@@ -26,12 +26,13 @@ using namespace tallora;
 TEST(Reciclagem, AFreedBlockServesTheNextObjectOfItsSizeOnlyWithinTheBounds)
 {
     namespace r = reciclagem;
-    // Sizes of one class of 16 bytes share their blocks; another class does not.
+    // The sizes of one class share their blocks (41 to 56 bytes); another class (57 to
+    // 72) does not.
     void* outroTamanho = r::Reservar(64);
-    void* a = r::Reservar(40);
+    void* a = r::Reservar(42);
     EXPECT_NE(outroTamanho, a);
     const std::size_t antes = r::Guardados();
-    r::Devolver(a, 40);
+    r::Devolver(a, 42);
     EXPECT_EQ(r::Guardados(), antes + 1);
 #ifdef TALLORA_TESTE_ASAN
     // Under AddressSanitizer a kept block is poisoned: a use after free is still caught.
@@ -39,11 +40,11 @@ TEST(Reciclagem, AFreedBlockServesTheNextObjectOfItsSizeOnlyWithinTheBounds)
 #endif
     void* outroMais = r::Reservar(64);
     EXPECT_NE(outroMais, a);
-    EXPECT_EQ(r::Reservar(48), a);
+    EXPECT_EQ(r::Reservar(56), a);
 #ifdef TALLORA_TESTE_ASAN
     EXPECT_FALSE(__asan_address_is_poisoned(a));
 #endif
-    r::Devolver(a, 48);
+    r::Devolver(a, 56);
     r::Devolver(outroTamanho, 64);
     r::Devolver(outroMais, 64);
 
