@@ -131,12 +131,11 @@ def main() -> int:
     scratch = tempfile.TemporaryDirectory(prefix="tally-bench-shares-")
     for n, folder in corpora:
         commands = {"plain_parse": [args.plain, folder]}
-        # The plain parse on every core at once, on the smallest corpus.
-        together: dict[str, list[list[str]]] = {}
+        # The plain parse on every core at once, on the smallest corpus: a list of
+        # commands run together.
         if one_core_prefix() and n == corpora[0][0]:
             parts = len(os.sched_getaffinity(0))
-            together["parse_allcores"] = [[args.plain, f] for f in shares(folder, parts, scratch.name)]
-            commands["parse_allcores"] = []
+            commands["parse_allcores"] = [[args.plain, f] for f in shares(folder, parts, scratch.name)]
         if args.floor:
             commands["read_floor"] = [args.floor, folder]
         if args.tally:
@@ -166,9 +165,9 @@ def main() -> int:
             commands["tally_before"] = [args.before, "tally", folder]
         envs = {"plain_parse": PLAIN_ENV, "parse_allcores": PLAIN_ENV}
 
-        def run(label: str, cmd: list[str]):
-            if label in together:
-                return run_together(together[label], env=envs.get(label))
+        def run(label: str, cmd: list):
+            if cmd and isinstance(cmd[0], list):
+                return run_together(cmd, env=envs.get(label))
             return run_once(cmd, env=envs.get(label))
 
         for label, cmd in commands.items():                            # warm-up

@@ -4,16 +4,7 @@
 #include <new>
 #include <vector>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TALLORA_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TALLORA_ASAN 1
-#endif
-#ifdef TALLORA_ASAN
-// A kept block is poisoned, so that a use after its object was freed is still reported.
+#ifdef TALLORA_RECICLAGEM_ASAN
 #include <sanitizer/asan_interface.h>
 #define TALLORA_ENVENENAR(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define TALLORA_LIMPAR(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)

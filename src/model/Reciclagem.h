@@ -8,6 +8,16 @@
 // list.
 #include <cstddef>
 
+// Under AddressSanitizer a kept block is poisoned, so that a use after its object was
+// freed is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define TALLORA_RECICLAGEM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALLORA_RECICLAGEM_ASAN 1
+#endif
+#endif
+
 namespace tallora::reciclagem {
 
 void* Reservar(std::size_t tamanho);

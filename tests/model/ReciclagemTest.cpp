@@ -10,14 +10,7 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TALLORA_TESTE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TALLORA_TESTE_ASAN 1
-#endif
-#endif
-#ifdef TALLORA_TESTE_ASAN
+#ifdef TALLORA_RECICLAGEM_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -34,14 +27,14 @@ TEST(Reciclagem, AFreedBlockServesTheNextObjectOfItsSizeOnlyWithinTheBounds)
     const std::size_t antes = r::Guardados();
     r::Devolver(a, 42);
     EXPECT_EQ(r::Guardados(), antes + 1);
-#ifdef TALLORA_TESTE_ASAN
+#ifdef TALLORA_RECICLAGEM_ASAN
     // Under AddressSanitizer a kept block is poisoned: a use after free is still caught.
     EXPECT_TRUE(__asan_address_is_poisoned(a));
 #endif
     void* outroMais = r::Reservar(64);
     EXPECT_NE(outroMais, a);
     EXPECT_EQ(r::Reservar(56), a);
-#ifdef TALLORA_TESTE_ASAN
+#ifdef TALLORA_RECICLAGEM_ASAN
     EXPECT_FALSE(__asan_address_is_poisoned(a));
 #endif
     r::Devolver(a, 56);
