@@ -69,6 +69,8 @@ void LerGrupo(ContextoLeitura& ctx, G& grupo, int nivel);
 template <class C>
 void LerOcorrencias(ContextoLeitura& ctx, C& colecao, const TNomeTag& tag, int nivel)
 {
+    if (ctx.leitor.SemElemento(nivel, tag))
+        return;
     TLeitor::TPercurso percurso;
     while (!ctx.leitor.rExtraiSeguinte(nivel, tag, percurso).empty())
         LerGrupo(ctx, colecao.Add(), nivel);
@@ -490,7 +492,7 @@ void LerFilho(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
             ctx.leitor.Grupo(ctx.leitor.Arquivo());
             LerTolerante(ctx, op.tolerante, [&] { LerGrupo(ctx, GrupoParaEscrever(filho), 0); });
         } else {
-            presente = !ctx.leitor.rExtrai(n, tag).empty();
+            presente = !ctx.leitor.SemElemento(n, tag) && !ctx.leitor.rExtrai(n, tag).empty();
             if (presente)
                 LerTolerante(ctx, op.tolerante, [&] { LerGrupo(ctx, GrupoParaEscrever(filho), n); });
         }

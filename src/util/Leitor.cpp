@@ -88,10 +88,43 @@ void TLeitor::SoltarEstrutura(const TArquivoGuardado& guardado)
     SoltarTabelas();
 }
 
+namespace {
+constexpr std::size_t kTabelasGuardadas = 16;
+} // namespace
+
+std::vector<TLeitor::Tabela>& TLeitor::TabelasGuardadas()
+{
+    thread_local std::vector<Tabela> guardadas;
+    return guardadas;
+}
+
 void TLeitor::SoltarTabelas()
 {
-    for (Tabela& t : FTabelas)
+    std::vector<Tabela>& guardadas = TabelasGuardadas();
+    for (Tabela& t : FTabelas) {
+        if (!t.marca.empty() && guardadas.size() < kTabelasGuardadas) {
+            Tabela& guardada = guardadas.emplace_back();
+            guardada.geracao = t.geracao;
+            guardada.marca = std::move(t.marca);
+            guardada.primeiras = std::move(t.primeiras);
+        }
         t = Tabela{};
+    }
+}
+
+bool TLeitor::TomarGuardada(Tabela& t, std::size_t nomes)
+{
+    std::vector<Tabela>& guardadas = TabelasGuardadas();
+    for (Tabela& guardada : guardadas)
+        if (guardada.marca.size() == nomes) {
+            t.geracao = guardada.geracao;
+            t.marca = std::move(guardada.marca);
+            t.primeiras = std::move(guardada.primeiras);
+            guardada = std::move(guardadas.back());
+            guardadas.pop_back();
+            return true;
+        }
+    return false;
 }
 
 bool TLeitor::ArquivoEstruturado() const
@@ -138,7 +171,7 @@ const TLeitor::Tabela* TLeitor::FazerTabela(const Janela& janela) const
     t.elemento = janela.elemento;
     t.estrutura = estrutura;
     const std::size_t nomes = FDicionario->QuantosDobrados();
-    if (t.marca.size() != nomes) {
+    if (t.marca.size() != nomes && !TomarGuardada(t, nomes)) {
         t.marca.assign(nomes, 0);
         t.primeiras.resize(nomes);
         t.geracao = 0;
@@ -154,16 +187,18 @@ const TLeitor::Tabela* TLeitor::FazerTabela(const Janela& janela) const
     const std::uint32_t geracao = t.geracao;
     std::uint32_t* marca = t.marca.data();
     Primeiras* primeiras = t.primeiras.data();
+    // The first of each kind stays: the elements come in text order.
     for (std::uint32_t i = de; i < ate; ++i) {
         const TagLida& tag = tags[i];
-        Primeiras& p = primeiras[tag.dobrado];
-        if (marca[tag.dobrado] != geracao) {
-            marca[tag.dobrado] = geracao;
-            p = Primeiras{{kNenhuma, kNenhuma}};
+        const TagId dobrado = tag.dobrado;
+        std::uint32_t* primeira = primeiras[dobrado].tag;
+        if (marca[dobrado] != geracao) {
+            marca[dobrado] = geracao;
+            primeira[0] = primeira[1] = kNenhuma;
+            primeira[tag.atributos] = i;
+        } else if (primeira[tag.atributos] == kNenhuma) {
+            primeira[tag.atributos] = i;
         }
-        // The first of each kind stays: the elements come in text order.
-        std::uint32_t& primeira = p.tag[tag.atributos];
-        primeira = std::min(primeira, i);
     }
     return &t;
 }
@@ -220,6 +255,8 @@ std::size_t TLeitor::AposFechamento(const Janela& pai, std::size_t inicio, const
 
 TTrecho TLeitor::rExtrai(int nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim, int item)
 {
+    if (item == 1 && TagFim.texto.empty() && SemElemento(nivel, TagInicio))
+        return {};
     const Janela& pai = Acima(nivel);
     const TNomeTag T = Resolver(TagInicio);
     const TNomeTag F = TagFim.texto.empty() ? T : Resolver(TagFim);

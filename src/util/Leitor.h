@@ -85,6 +85,26 @@ public:
     // `item` k picks the opening tag between the (k-1)-th and k-th closing tag. Empty
     // text when not found. `nivel` outside 1..10 raises EListError.
     TTrecho rExtrai(int nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim = {}, int item = 1);
+    // True when rExtrai(nivel, Tag) finds nothing for a reason told at once: the group
+    // above is an element of a regular text and holds no element of Tag's name (a name
+    // alone, resolved in this reader's dictionary). The reader is then left as that search
+    // leaves it, with no current group. False when that is not known this way. Most of the
+    // optional groups and lists a group declares are missing from it: this answers them
+    // without the search's work, and a list without the walk's.
+    bool SemElemento(int nivel, const TNomeTag& Tag)
+    {
+        if (nivel < 1 || nivel > 10 || !NaTabela(Tag) || Tag.exato == kTagDesconhecida)
+            return false;
+        const Janela& pai = nivel == 1 ? FTodo : FNivel[std::size_t(nivel - 1)];
+        if (pai.elemento == kNenhuma)
+            return false;
+        const Tabela* t = TabelaDe(pai);
+        if (t == nullptr || t->PrimeiroElemento(Tag.dobrado) != kNenhuma)
+            return false;
+        FGrupo.inicio = FGrupo.fim = 0;
+        FGrupo.elemento = kNenhuma;
+        return true;
+    }
 
     // The walk of a repeated element: what rExtrai(nivel, Tag, {}, k) gives for k = 1, 2,
     // ... in turn, each found from where the one before it ended instead of from the start
@@ -108,7 +128,15 @@ public:
         if (NaTabela(TAG))
             if (const Tabela* t = TabelaDe(FGrupo)) {
                 const std::uint32_t a = t->Primeira(TAG.dobrado, kAbertura);
-                return a == kNenhuma ? TextoView() : ConteudoDesde(TAG, t->estrutura->Tag(a).posicao);
+                if (a == kNenhuma)
+                    return TextoView();
+                // What ConteudoDesde finds, from the table at hand: the first "</TAG>"
+                // closes the first element of the name.
+                const std::size_t inicio = std::size_t(t->estrutura->Tag(a).posicao) + TAG.texto.size() + 2;
+                const std::size_t fim = t->estrutura->Tag(t->PrimeiroElemento(TAG.dobrado)).fecho;
+                if (fim < inicio)
+                    return TextoView();
+                return Aparar(TextoView(FGrupo.texto->texto).substr(inicio, fim - inicio));
             }
         return Conteudo(TAG, TNomeTag{});
     }
@@ -257,6 +285,12 @@ private:
         return janela.elemento != kNenhuma && t.Descreve(janela) ? &t : FazerTabela(janela);
     }
     const Tabela* FazerTabela(const Janela& janela) const;
+    // The storage of the tables let go, kept by each thread for its next tables: a table
+    // is a few kilobytes, cleared when it is made anew, and a reader makes several for each
+    // document. Each keeps its generation, so that its marks stay those of no table it
+    // describes. TomarGuardada gives `t` one for `nomes` names, when there is one.
+    static std::vector<Tabela>& TabelasGuardadas();
+    static bool TomarGuardada(Tabela& t, std::size_t nomes);
     // Just past the elements within the window's element (all of the text's, for the
     // whole text), in the structure of its text.
     static std::uint32_t FimDosElementos(const Janela& janela, const TEstruturaTags& estrutura)

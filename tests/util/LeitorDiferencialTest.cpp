@@ -216,8 +216,15 @@ void CompararComAsVarredurasSimples(const TDicionarioTags& dicionario, const cha
                        << item << ")\n";
                 // Tags come resolved ahead, as the model's rows do, or as plain text.
                 const Texto esperado = ref.rExtrai(nivel, inicio, fim, item);
-                const Texto obtido = g.Entre(0, 1) ? leitor.rExtrai(nivel, dicionario.Nome(inicio), fim, item)
-                                                   : leitor.rExtrai(nivel, inicio, fim, item);
+                // Asked first, as the model asks of its optional groups and lists, whether
+                // the structure tells at once that the search finds nothing.
+                const bool ausente = item == 1 && fim.empty() && g.Entre(0, 1) == 1 &&
+                                     leitor.SemElemento(nivel, dicionario.Nome(inicio));
+                if (ausente)
+                    passos << "  (SemElemento)\n";
+                const Texto obtido = ausente          ? Texto()
+                                     : g.Entre(0, 1) ? leitor.rExtrai(nivel, dicionario.Nome(inicio), fim, item)
+                                                     : leitor.rExtrai(nivel, inicio, fim, item);
                 ASSERT_EQ(ParaUtf8(obtido), ParaUtf8(esperado)) << passos.str();
             } else if (operacao < 14) {
                 const Texto tag = g.Tag();
