@@ -5,6 +5,7 @@
 #include "util/Texto.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,11 +84,30 @@ inline bool SemReferencias(TextoView valor) { return AcharCaractere(valor, u'&')
 TextoView DecodificarValorComReferencias(TextoView conteudo, Texto& guarda);
 inline TextoView ValorDecodificado(TextoView conteudo, Texto& guarda, bool& tinhaReferencias)
 {
-    // Most values are a few characters long: a plain loop looks at them sooner than a call.
+    // Most values are a few characters long: looked at here four at a time, sooner than by
+    // a call. A word of four characters holds a '&' when one of them, made zero by the
+    // exclusive or, borrows in the subtraction (exact for "any of them").
     bool referencias = false;
-    if (conteudo.size() <= 32) {
+    const std::size_t n = conteudo.size();
+    if (n < 4) {
         for (const char16_t c : conteudo)
             referencias |= c == u'&';
+    } else if (n <= 32) {
+        constexpr std::uint64_t kEComercial = 0x0026002600260026ull, kUm = 0x0001000100010001ull,
+                                kAlto = 0x8000800080008000ull;
+        const auto bloco = [&](std::size_t i) {
+            std::uint64_t x;
+            std::memcpy(&x, conteudo.data() + i, sizeof x);
+            x ^= kEComercial;
+            return (x - kUm) & ~x & kAlto;
+        };
+        std::uint64_t achados = 0;
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            achados |= bloco(i);
+        if (i < n)
+            achados |= bloco(n - 4);
+        referencias = achados != 0;
     } else {
         referencias = !SemReferencias(conteudo);
     }

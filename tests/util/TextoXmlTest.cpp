@@ -292,3 +292,22 @@ TEST(ValorDecodificado, ReplacesAValuesReferencesByTheTableInOrder)
         EXPECT_EQ(ParaUtf8(ValorDecodificado(c.conteudo, guarda)), ParaUtf8(c.esperado)) << ParaUtf8(c.conteudo);
     }
 }
+
+// Whether a value holds a reference is told four characters at a time: a '&' anywhere in
+// a value of any length, beside characters that share a byte or a bit pattern with it.
+TEST(ValorDecodificado, TellsAReferenceWhereverItStandsInAValueOfAnyLength)
+{
+    const char16_t vizinhos[] = {u'a', u'\u0126', u'\u2600', u'\u2626', u'%', u'\'', u'\uFF26', u'\u0000'};
+    for (const char16_t vizinho : vizinhos)
+        for (std::size_t n = 1; n <= 40; ++n)
+            for (std::size_t onde = 0; onde <= n; ++onde) {
+                Texto valor(n, vizinho);
+                if (onde < n)
+                    valor[onde] = u'&';
+                Texto guarda;
+                bool tinha = false;
+                ValorDecodificado(valor, guarda, tinha);
+                EXPECT_EQ(tinha, onde < n) << "length " << n << ", '&' at " << onde << ", beside U+" << std::hex
+                                           << unsigned(vizinho);
+            }
+}
