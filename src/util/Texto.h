@@ -35,7 +35,7 @@ std::size_t PosDeUmDe(std::span<const TextoView> pecas, TextoView s, std::size_t
 inline bool EhBranco(char16_t c) { return c <= 32; }
 inline bool EhBranco(char c) { return static_cast<unsigned char>(c) <= 32; }
 template <class Char>
-std::basic_string_view<Char> Aparar(std::basic_string_view<Char> s)
+std::basic_string_view<Char> ApararBrancos(std::basic_string_view<Char> s)
 {
     std::size_t i = 0, j = s.size();
     while (i < j && EhBranco(s[i]))
@@ -43,6 +43,15 @@ std::basic_string_view<Char> Aparar(std::basic_string_view<Char> s)
     while (j > i && EhBranco(s[j - 1]))
         --j;
     return s.substr(i, j - i);
+}
+// Most texts have nothing to trim, which their two ends tell: that case is answered in
+// line, where a call would cost more than the look.
+template <class Char>
+inline std::basic_string_view<Char> Aparar(std::basic_string_view<Char> s)
+{
+    if (s.empty() || (!EhBranco(s.front()) && !EhBranco(s.back())))
+        return s;
+    return ApararBrancos(s);
 }
 inline TextoView Aparar(const Texto& s) { return Aparar(TextoView(s)); }
 TextoView ApararDireita(TextoView s);
