@@ -8,6 +8,7 @@
 // build configured with -DTALLORA_SIMD=OFF, or for another family, holds the scalar road
 // alone. Every routine gives the same answer on every road; a routine without a form of
 // a wider road takes its SSE2 form there.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -99,6 +100,20 @@ inline bool MesmosAteOito(const char16_t* a, const char16_t* b, std::size_t n, C
     return MesmoNome(a, b, n);
 }
 
+#ifdef TALLORA_SIMD_X86
+namespace detalhe {
+// How many bits each byte value has set (a count the baseline processor has no
+// instruction for).
+inline constexpr auto kBitsDoByte = [] {
+    std::array<std::uint8_t, 256> bits{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned v = b; v != 0; v &= v - 1)
+            ++bits[b];
+    return bits;
+}();
+} // namespace detalhe
+#endif
+
 // Calls f(position) for every `alvo` of the characters [0, n), in order.
 template <class F>
 inline void ParaCadaCaractere(const char16_t* base, std::size_t n, char16_t alvo, F&& f, Caminho c = CaminhoEscolhido())
@@ -106,15 +121,37 @@ inline void ParaCadaCaractere(const char16_t* base, std::size_t n, char16_t alvo
     std::size_t i = 0;
 #ifdef TALLORA_SIMD_X86
     if (c != Caminho::Escalar) {
+        // The places are written out a stretch at a time, the first four of each block of
+        // sixteen characters whether it holds them or not, and handed to f in a plain loop
+        // afterwards: a loop over each block's places, whose count changes from block to
+        // block, has its end mispredicted about once a block that holds one.
+        constexpr std::size_t kBloco = 16, kTrecho = 32 * kBloco;
+        std::size_t lugares[kTrecho + kBloco];
         const __m128i procurado = _mm_set1_epi16(short(alvo));
-        for (; i + 8 <= n; i += 8) {
-            unsigned mascara = unsigned(_mm_movemask_epi8(
-                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i)), procurado)));
-            while (mascara != 0) {
-                const unsigned bit = unsigned(__builtin_ctz(mascara));
-                f(i + bit / 2);
-                mascara &= ~(3u << bit);
+        while (i + kBloco <= n) {
+            const std::size_t ate = i + std::min(kTrecho, (n - i) / kBloco * kBloco);
+            std::size_t k = 0;
+            for (; i < ate; i += kBloco) {
+                const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i)), procurado);
+                const __m128i b =
+                    _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + 8)), procurado);
+                // One bit a character: the comparisons' words packed into bytes.
+                unsigned resto = unsigned(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+                const unsigned quantos = detalhe::kBitsDoByte[resto & 0xFF] + detalhe::kBitsDoByte[resto >> 8];
+                // With no bit left, the count of trailing zeros is 16: a place written past
+                // those found, and overwritten.
+                for (unsigned j = 0; j < 4; ++j) {
+                    lugares[k + j] = i + unsigned(__builtin_ctz(resto | 0x10000u));
+                    resto &= resto - 1;
+                }
+                for (std::size_t j = k + 4; resto != 0; ++j) {
+                    lugares[j] = i + unsigned(__builtin_ctz(resto));
+                    resto &= resto - 1;
+                }
+                k += quantos;
             }
+            for (std::size_t j = 0; j < k; ++j)
+                f(lugares[j]);
         }
     }
 #else

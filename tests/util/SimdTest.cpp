@@ -31,6 +31,31 @@ TEST(SimdPath, TheRunTakesTheRoadTheBuildTheProcessorAndTheEnvironmentAllow)
     std::printf("road of this run: %s\n", simd::NomeDoCaminho(simd::CaminhoEscolhido()));
 }
 
+// The places of a character are gathered a stretch of several blocks at a time, up to
+// sixteen a block: texts of many stretches, with the character sparse, dense or
+// everywhere, give every place in order on every road.
+TEST(SimdPath, EveryPlaceOfACharacterIsFoundInLongAndDenseTexts)
+{
+    std::mt19937 aleatorio(23);
+    for (const unsigned densidade : {1u, 2u, 5u, 18u, 200u})
+        for (int caso = 0; caso < 40; ++caso) {
+            const std::size_t n = aleatorio() % 1500;
+            Texto texto(n, u'a');
+            std::vector<std::size_t> menores;
+            for (std::size_t i = 0; i < n; ++i)
+                if (aleatorio() % densidade == 0) {
+                    texto[i] = u'<';
+                    menores.push_back(i);
+                }
+            for (int c = 0; c <= int(simd::CaminhoDisponivel()); ++c) {
+                std::vector<std::size_t> achados;
+                simd::ParaCadaCaractere(texto.data(), n, u'<', [&](std::size_t p) { achados.push_back(p); }, Caminho(c));
+                ASSERT_EQ(achados, menores) << simd::NomeDoCaminho(Caminho(c)) << ", length " << n << ", one in "
+                                            << densidade;
+            }
+        }
+}
+
 TEST(SimdPath, EveryRoutineGivesTheScalarAnswerOnEveryRoad)
 {
     std::vector<Caminho> caminhos;
