@@ -492,6 +492,8 @@ void LerFilho(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
             ctx.leitor.Grupo(ctx.leitor.Arquivo());
             LerTolerante(ctx, op.tolerante, [&] { LerGrupo(ctx, GrupoParaEscrever(filho), 0); });
         } else {
+            // Asked here, in line, before the search (which asks it again): most optional
+            // groups are missing, and the call is what a missing one would cost.
             presente = !ctx.leitor.SemElemento(n, tag) && !ctx.leitor.rExtrai(n, tag).empty();
             if (presente)
                 LerTolerante(ctx, op.tolerante, [&] { LerGrupo(ctx, GrupoParaEscrever(filho), n); });

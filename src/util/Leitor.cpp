@@ -356,10 +356,8 @@ TTrecho TLeitor::Guardar(int nivel, const Janela& pai, std::size_t inicio, std::
 TTrecho TLeitor::Extrair(int nivel, const Janela& pai, std::size_t inicio, const TNomeTag& T, const TNomeTag& F,
                          std::uint32_t* anterior, TPercurso* percurso)
 {
-    // No group until one is found (an empty window; its text is kept, which spares the
-    // count of its owners a change at every look-up).
-    FGrupo.inicio = FGrupo.fim = 0;
-    FGrupo.elemento = kNenhuma;
+    // No group until one is found.
+    SemGrupo();
     std::uint32_t elemento = kNenhuma;
     // The element of T's name, and, for a tag with attribute text (the item's "det
     // nItem=\"1\""), the one that begins as T is written.
@@ -456,11 +454,7 @@ TextoView TLeitor::Conteudo(const TNomeTag& TAG, const TNomeTag& TAGparada) cons
 
 TextoView TLeitor::ConteudoDesde(const TNomeTag& N, std::size_t abertura) const
 {
-    const std::size_t inicio = abertura + N.texto.size() + 2;
-    const std::size_t fim = PrimeiraNoGrupo(N, true);
-    if (fim == npos || fim < inicio)
-        return {};
-    return Aparar(TextoView(FGrupo.texto->texto).substr(inicio, fim - inicio));
+    return ConteudoEntre(N, abertura, PrimeiraNoGrupo(N, true));
 }
 
 TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag& TAGparada) const

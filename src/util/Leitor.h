@@ -101,8 +101,7 @@ public:
         const Tabela* t = TabelaDe(pai);
         if (t == nullptr || t->PrimeiroElemento(Tag.dobrado) != kNenhuma)
             return false;
-        FGrupo.inicio = FGrupo.fim = 0;
-        FGrupo.elemento = kNenhuma;
+        SemGrupo();
         return true;
     }
 
@@ -132,11 +131,8 @@ public:
                     return TextoView();
                 // What ConteudoDesde finds, from the table at hand: the first "</TAG>"
                 // closes the first element of the name.
-                const std::size_t inicio = std::size_t(t->estrutura->Tag(a).posicao) + TAG.texto.size() + 2;
-                const std::size_t fim = t->estrutura->Tag(t->PrimeiroElemento(TAG.dobrado)).fecho;
-                if (fim < inicio)
-                    return TextoView();
-                return Aparar(TextoView(FGrupo.texto->texto).substr(inicio, fim - inicio));
+                return ConteudoEntre(TAG, t->estrutura->Tag(a).posicao,
+                                     t->estrutura->Tag(t->PrimeiroElemento(TAG.dobrado)).fecho);
             }
         return Conteudo(TAG, TNomeTag{});
     }
@@ -302,6 +298,22 @@ private:
     std::size_t PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const;
     // The content of the element whose opening tag <N> stands at `abertura` of the group.
     TextoView ConteudoDesde(const TNomeTag& N, std::size_t abertura) const;
+    // The content between the opening tag <N> at `abertura` and the closing tag at
+    // `fechamento` (npos when there is none), trimmed; empty when the closing tag comes first.
+    TextoView ConteudoEntre(const TNomeTag& N, std::size_t abertura, std::size_t fechamento) const
+    {
+        const std::size_t inicio = abertura + N.texto.size() + 2;
+        if (fechamento == npos || fechamento < inicio)
+            return {};
+        return Aparar(TextoView(FGrupo.texto->texto).substr(inicio, fechamento - inicio));
+    }
+    // No current group: what a search that finds nothing leaves (an empty window; its
+    // text is kept, which spares the count of its owners a change at every look-up).
+    void SemGrupo()
+    {
+        FGrupo.inicio = FGrupo.fim = 0;
+        FGrupo.elemento = kNenhuma;
+    }
     // The tag resolved in the reader's dictionary.
     TNomeTag Resolver(const TNomeTag& tag) const
     {
