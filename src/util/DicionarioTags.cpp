@@ -2,6 +2,8 @@
 
 #include "util/Simd.h"
 
+#include <atomic>
+
 namespace tallora {
 
 namespace {
@@ -33,6 +35,8 @@ std::size_t NomeInicial(TextoView texto) { return simd::FimDoNome(texto.data(), 
 
 TDicionarioTags::TDicionarioTags(const std::vector<TextoView>& nomes)
 {
+    static std::atomic<std::uint64_t> proxima{1};
+    serie_ = proxima.fetch_add(1, std::memory_order_relaxed);
     dobrados_.emplace_back();
     variantes_.push_back({kTagDesconhecida});
     exatos_.emplace_back();

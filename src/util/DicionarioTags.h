@@ -71,6 +71,10 @@ public:
     TagId PrimeiraGrafia(TagId dobrado) const { return variantes_[dobrado].front(); }
     // The length of the name of a folded id.
     std::size_t TamanhoDobrado(TagId dobrado) const { return dobrados_[dobrado].size(); }
+    // Tells this dictionary from every other one built in the run, though one be built
+    // where another was freed: what a memory of its answers kept beyond it checks. A copy
+    // keeps it, as it keeps every id.
+    std::uint64_t Serie() const { return serie_; }
 
 private:
     struct Vaga {
@@ -85,6 +89,7 @@ private:
     std::vector<Texto> exatos_;                 // by exact id
     std::vector<Vaga> tabela_;                  // open addressing on the folded name
     std::uint32_t mascara_ = 0;
+    std::uint64_t serie_;
 };
 
 } // namespace tallora

@@ -7,6 +7,52 @@
 
 namespace tallora {
 
+namespace {
+
+// An element of a known name open at some point of the pass.
+struct Aberto {
+    std::uint32_t tag;
+    const char16_t* nome;
+    std::uint32_t tamanho;
+};
+
+// A name the pass has met, with what the dictionary says of it. It holds its characters,
+// so that it outlives the text it was read in; a longer name is asked of the dictionary
+// every time (the layout has few, and a document holds them once).
+struct NomeLembrado {
+    static constexpr std::size_t kCaracteres = 16;
+    char16_t nome[kCaracteres];
+    std::uint8_t tamanho = 0; // no name when 0
+    bool primeiraGrafia = false;
+    TagId dobrado = kTagDesconhecida;
+};
+
+// What each thread keeps from one pass to the next. The documents of a folder use the
+// same few dozen names, so after its first document a thread seldom asks the dictionary;
+// and the lists a pass fills keep their room for the next text instead of being
+// allocated anew for each.
+struct MemoriaDaThread {
+    // Names by a hash of their ends and length, two to a place, the one met last first:
+    // two frequent names that share a place do not push each other out.
+    static constexpr std::size_t kLugares = 256;
+    // The dictionary the names' answers are from (its Serie), 0 for none yet.
+    std::uint64_t dicionario = 0;
+    std::array<std::array<NomeLembrado, 2>, kLugares> nomes{};
+    std::vector<Aberto> abertos;
+    std::vector<std::uint8_t> abertosDoNome;
+    // A list of elements let go (Liberar), for the next text's; at most kGuardada long.
+    static constexpr std::size_t kGuardada = std::size_t(1) << 15;
+    std::vector<TagLida> tags;
+};
+
+MemoriaDaThread& Memoria()
+{
+    thread_local MemoriaDaThread memoria;
+    return memoria;
+}
+
+} // namespace
+
 void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionario)
 {
     dicionario_ = &dicionario;
@@ -15,22 +61,33 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
     regular_ = texto.size() <= kMaisCaracteres && dicionario.QuantosDobrados() > 1;
     if (!regular_)
         return;
-    // The elements of known names open at this point, and how many of each folded name.
-    struct Aberto {
-        std::uint32_t tag;
-        const char16_t* nome;
-        std::uint32_t tamanho;
-    };
+    MemoriaDaThread& memoria = Memoria();
+    if (memoria.dicionario != dicionario.Serie()) {
+        memoria.nomes.fill({});
+        memoria.dicionario = dicionario.Serie();
+    }
+    std::array<NomeLembrado, 2>* const lembrados = memoria.nomes.data();
+    // The elements of known names open at this point, and how many of each folded name:
+    // the thread's lists, held here while the pass runs (as lists of its own, which
+    // nothing else can change meanwhile, the compiler keeps them at hand).
     std::vector<Aberto> abertos;
-    struct Lembrado {
-        const char16_t* nome = nullptr;
-        std::uint32_t tamanho = 0;
-        TagId dobrado = kTagDesconhecida;
-        bool primeiraGrafia = false;
-    };
-    constexpr std::size_t kLembrados = 128;
-    std::array<Lembrado, kLembrados> lembrados{};
-    std::vector<std::uint8_t> abertosDoNome(dicionario.QuantosDobrados(), 0);
+    std::vector<std::uint8_t> abertosDoNome;
+    abertos.swap(memoria.abertos);
+    abertosDoNome.swap(memoria.abertosDoNome);
+    struct Devolver {
+        MemoriaDaThread& memoria;
+        std::vector<Aberto>& abertos;
+        std::vector<std::uint8_t>& abertosDoNome;
+        ~Devolver()
+        {
+            memoria.abertos.swap(abertos);
+            memoria.abertosDoNome.swap(abertosDoNome);
+        }
+    } devolver{memoria, abertos, abertosDoNome};
+    abertos.clear();
+    abertosDoNome.assign(dicionario.QuantosDobrados(), 0);
+    if (tags_.capacity() == 0)
+        tags_.swap(memoria.tags);
     // Documents hold about an element of a known name for every twenty characters: room
     // for one every sixteen spares the copies of growing by doubling.
     tags_.reserve(texto.size() / 16);
@@ -84,19 +141,29 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
             return;
         const std::size_t tamanho = fim - inicio;
         const char16_t depois = fim < n ? base[fim] : u'\0';
-        // A name met earlier in the text is compared with that occurrence before the
-        // dictionary is asked: a document uses the same few dozen names throughout.
-        Lembrado& lembrado = lembrados[(base[inicio] * 31u + base[fim - 1] * 7u + tamanho) % kLembrados];
+        // A name met earlier, in this text or in the thread's earlier ones, is compared
+        // with the characters kept of it before the dictionary is asked.
+        std::array<NomeLembrado, 2>& lugar =
+            lembrados[(base[inicio] * 31u + base[fim - 1] * 7u + tamanho) % MemoriaDaThread::kLugares];
         TagId dobrado;
         bool primeiraGrafia;
-        if (lembrado.tamanho == tamanho && mesmoNome(lembrado.nome, inicio, tamanho)) {
-            dobrado = lembrado.dobrado;
-            primeiraGrafia = lembrado.primeiraGrafia;
+        if (lugar[0].tamanho == tamanho && mesmoNome(lugar[0].nome, inicio, tamanho)) {
+            dobrado = lugar[0].dobrado;
+            primeiraGrafia = lugar[0].primeiraGrafia;
+        } else if (lugar[1].tamanho == tamanho && mesmoNome(lugar[1].nome, inicio, tamanho)) {
+            dobrado = lugar[1].dobrado;
+            primeiraGrafia = lugar[1].primeiraGrafia;
         } else {
             TagId exato;
             dicionario.Ids(TextoView(base + inicio, tamanho), exato, dobrado);
             primeiraGrafia = dobrado != kTagDesconhecida && exato == dicionario.PrimeiraGrafia(dobrado);
-            lembrado = Lembrado{base + inicio, std::uint32_t(tamanho), dobrado, primeiraGrafia};
+            if (tamanho <= NomeLembrado::kCaracteres) {
+                lugar[1] = lugar[0];
+                std::copy(base + inicio, base + fim, lugar[0].nome);
+                lugar[0].tamanho = std::uint8_t(tamanho);
+                lugar[0].primeiraGrafia = primeiraGrafia;
+                lugar[0].dobrado = dobrado;
+            }
         }
         if (dobrado == kTagDesconhecida)
             return;
@@ -150,6 +217,12 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
 
 void TEstruturaTags::Liberar()
 {
+    // The list's room serves the thread's next text, when it is not too large to keep.
+    MemoriaDaThread& memoria = Memoria();
+    if (tags_.capacity() <= MemoriaDaThread::kGuardada && tags_.capacity() > memoria.tags.capacity()) {
+        tags_.clear();
+        tags_.swap(memoria.tags);
+    }
     std::vector<TagLida>().swap(tags_);
     grandes_.clear();
 }

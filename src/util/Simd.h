@@ -116,7 +116,8 @@ inline constexpr auto kBitsDoByte = [] {
 
 // Calls f(position) for every `alvo` of the characters [0, n), in order.
 template <class F>
-inline void ParaCadaCaractere(const char16_t* base, std::size_t n, char16_t alvo, F&& f, Caminho c = CaminhoEscolhido())
+__attribute__((always_inline)) inline void ParaCadaCaractere(const char16_t* base, std::size_t n, char16_t alvo, F&& f,
+                                                       Caminho c = CaminhoEscolhido())
 {
     std::size_t i = 0;
 #ifdef TALLORA_SIMD_X86

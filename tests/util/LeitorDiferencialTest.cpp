@@ -378,6 +378,68 @@ TEST(TagStructure, TellsTheTextsWhoseTagsNestAsMarkupFromTheOthers)
     EXPECT_EQ(estrutura.DepoisDoUltimo(70002), 70003u);
 }
 
+// The names a thread's passes met in earlier texts answer only for the dictionary they
+// were asked of, though a new dictionary stand where the last one was freed; names that
+// share a place in that memory, names longer than it holds and a second spelling of a
+// name met in its first are each told by their own characters.
+TEST(TagStructure, NamesMetInEarlierTextsGiveTheIdsOfTheDictionaryAtHand)
+{
+    const Texto texto = u"<a><b>1</b><CanonicalizationMethod>2</CanonicalizationMethod></a>";
+    auto idsDe = [&](const TDicionarioTags& dicionario) {
+        TEstruturaTags estrutura;
+        estrutura.Construir(texto, dicionario);
+        EXPECT_TRUE(estrutura.Regular());
+        std::vector<TagId> ids;
+        for (const TagLida& tag : estrutura.Tags())
+            ids.push_back(tag.dobrado);
+        return ids;
+    };
+    auto esperados = [](const TDicionarioTags& dicionario, std::initializer_list<TextoView> nomes) {
+        std::vector<TagId> ids;
+        for (TextoView nome : nomes) {
+            TagId exato, dobrado;
+            dicionario.Ids(nome, exato, dobrado);
+            ids.push_back(dobrado);
+        }
+        return ids;
+    };
+    for (int vez = 0; vez < 3; ++vez) {
+        {
+            const TDicionarioTags ab({u"a", u"b", u"CanonicalizationMethod"});
+            EXPECT_EQ(idsDe(ab), esperados(ab, {u"a", u"b", u"CanonicalizationMethod"}));
+        }
+        {
+            const TDicionarioTags ba({u"CanonicalizationMethod", u"b", u"a"});
+            EXPECT_EQ(idsDe(ba), esperados(ba, {u"a", u"b", u"CanonicalizationMethod"}));
+        }
+        {
+            // "b" and the long name unknown to this one: their elements are not recorded.
+            const TDicionarioTags so({u"a"});
+            EXPECT_EQ(idsDe(so), esperados(so, {u"a"}));
+        }
+    }
+
+    // Four names of the same length and ends, met in turn, twice over.
+    const TDicionarioTags mesmos({u"xay", u"xby", u"xcy", u"xdy", u"Bb", u"bB"});
+    const Texto quatro = u"<xay><xby><xcy><xdy></xdy></xcy></xby></xay><xdy><xay></xay></xdy>";
+    for (int vez = 0; vez < 2; ++vez) {
+        TEstruturaTags estrutura;
+        estrutura.Construir(quatro, mesmos);
+        ASSERT_TRUE(estrutura.Regular());
+        std::vector<TagId> ids;
+        for (const TagLida& tag : estrutura.Tags())
+            ids.push_back(tag.dobrado);
+        EXPECT_EQ(ids, esperados(mesmos, {u"xay", u"xby", u"xcy", u"xdy", u"xdy", u"xay"}));
+    }
+    // "bB" after "Bb": the same name, not its first spelling.
+    for (const auto& [grafia, primeira] : {std::pair{u"<Bb></Bb>", true}, std::pair{u"<bB></bB>", false}}) {
+        TEstruturaTags estrutura;
+        estrutura.Construir(grafia, mesmos);
+        ASSERT_EQ(estrutura.Quantas(), 1u) << ParaUtf8(grafia);
+        EXPECT_EQ(bool(estrutura.Tag(0).primeiraGrafia), primeira) << ParaUtf8(grafia);
+    }
+}
+
 // A table of a text's tags (an item's, or a group's) answers a search in a window inside
 // it by walking from the first tag of the name to the first one in the window: past a
 // few, it leaves the search to the index. Both ways must give the plain scans' answers,
