@@ -220,11 +220,20 @@ void LerConteudo(ContextoLeitura& ctx, TpcnTipoCampo tipo, const TNomeTag& tag, 
     Atribuir(ConverterConteudo(tipo, tag.texto, conteudo), membro);
 }
 
+// The row of type L among G's rows, as the constant it is: its options are known where
+// its reading compiles, so that a test of an option the row leaves unset costs nothing.
+// (Each row's type is its own: it names its member.)
+template <class G, class L>
+constexpr const L& LinhaDe()
+{
+    return std::get<L>(LinhasDe<G>);
+}
+
 template <class L, class G>
 void LerValor(ContextoLeitura& ctx, const L& linha, G& grupo)
 {
     using M = std::decay_t<decltype(grupo.*(L::ponteiro))>;
-    const auto& op = linha.opcoes;
+    constexpr const auto& op = LinhaDe<G, L>().opcoes;
     auto& membro = grupo.*(L::ponteiro);
     // Each row stands for one member, so a static of this function is the row's own.
     static const TNomeTag tag = TagDoModelo(linha.tag);
@@ -244,33 +253,42 @@ void LerValor(ContextoLeitura& ctx, const L& linha, G& grupo)
     }
 }
 
+// The field read as tolerant: a content that does not convert gives the row's empty
+// value. Apart from LerCampo, which reads the usual field in line.
+template <class L, class G>
+[[gnu::noinline]] void LerValorTolerante(ContextoLeitura& ctx, const L& linha, G& grupo)
+{
+    using M = std::decay_t<decltype(grupo.*(L::ponteiro))>;
+    auto& membro = grupo.*(L::ponteiro);
+    try {
+        LerValor(ctx, linha, grupo);
+    } catch (const EConvertError&) {
+        AtribuirVazio(membro, ValorVazio<M>(L::tipo, linha.tag));
+    } catch (const EOverflow&) {
+        AtribuirVazio(membro, ValorVazio<M>(L::tipo, linha.tag));
+    }
+}
+
 template <class L, class G>
 void LerCampo(ContextoLeitura& ctx, const L& linha, G& grupo)
 {
     using M = std::decay_t<decltype(grupo.*(L::ponteiro))>;
-    const auto& op = linha.opcoes;
-    auto& membro = grupo.*(L::ponteiro);
+    constexpr const auto& op = LinhaDe<G, L>().opcoes;
     // Only the kinds that convert a content can fail: a text of kind tcEsp, an integer of
     // kind tcInt and a code never do.
     constexpr bool podeFalhar = std::is_same_v<M, Currency> || std::is_same_v<M, TData> ||
                                 std::is_same_v<M, double> || L::tipo == tcStr;
-    bool lido = false;
     if constexpr (podeFalhar) {
         if (op.tolerante || ctx.tolerante) {
-            try {
-                LerValor(ctx, linha, grupo);
-            } catch (const EConvertError&) {
-                AtribuirVazio(membro, ValorVazio<M>(L::tipo, linha.tag));
-            } catch (const EOverflow&) {
-                AtribuirVazio(membro, ValorVazio<M>(L::tipo, linha.tag));
-            }
-            lido = true;
+            LerValorTolerante(ctx, linha, grupo);
+            if (op.regra != nullptr)
+                op.regra(ctx, grupo.*(L::ponteiro));
+            return;
         }
     }
-    if (!lido)
-        LerValor(ctx, linha, grupo);
+    LerValor(ctx, linha, grupo);
     if (op.regra != nullptr)
-        op.regra(ctx, membro);
+        op.regra(ctx, grupo.*(L::ponteiro));
 }
 
 // Reads a child group, as tolerant as its row says or as the group above it is.
@@ -434,9 +452,9 @@ void LerEmLinha(ContextoLeitura& ctx, SobDemanda<G>& filho, int nivel)
 
 // An embedded child: read from the parent's group text, in line with the fields.
 template <class L, class G>
-void LerEmbutido(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
+void LerEmbutido(ContextoLeitura& ctx, const L&, G& grupo, int nivel)
 {
-    const auto& op = linha.opcoes;
+    constexpr const auto& op = LinhaDe<G, L>().opcoes;
     if (!VersaoAplica(op.versao, ctx.versao))
         return;
     auto& filho = grupo.*(L::ponteiro);
@@ -464,7 +482,7 @@ void LerEmbutido(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
 template <class L, class G>
 void LerFilho(ContextoLeitura& ctx, const L& linha, G& grupo, int nivel)
 {
-    const auto& op = linha.opcoes;
+    constexpr const auto& op = LinhaDe<G, L>().opcoes;
     if (!VersaoAplica(op.versao, ctx.versao))
         return;
     auto& filho = grupo.*(L::ponteiro);
@@ -517,9 +535,10 @@ void LerGrupo(ContextoLeitura& ctx, G& grupo, int nivel)
         ParaCadaLinha<G>([&](const auto& linha) {
             using L = std::decay_t<decltype(linha)>;
             if constexpr (requires { L::tipo; }) {
-                if (!VersaoAplica(linha.opcoes.versao, ctx.versao))
+                constexpr const auto& op = leitura::LinhaDe<G, L>().opcoes;
+                if (!VersaoAplica(op.versao, ctx.versao))
                     return;
-                if (linha.opcoes.dentro.empty())
+                if (op.dentro.empty())
                     leitura::LerCampo(ctx, linha, grupo);
                 else
                     temDentro = true;
@@ -533,7 +552,7 @@ void LerGrupo(ContextoLeitura& ctx, G& grupo, int nivel)
             ParaCadaLinha<G>([&](const auto& linha) {
                 using L = std::decay_t<decltype(linha)>;
                 if constexpr (requires { L::tipo; }) {
-                    const auto& op = linha.opcoes;
+                    constexpr const auto& op = leitura::LinhaDe<G, L>().opcoes;
                     if (!op.dentro.empty() && VersaoAplica(op.versao, ctx.versao) &&
                         sub.Presente(ctx, op.dentro, nivel))
                         leitura::LerCampo(ctx, linha, grupo);
