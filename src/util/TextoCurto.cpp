@@ -37,12 +37,14 @@ bool FormaPara(TextoView texto, unsigned& forma)
     const std::size_t n = texto.size();
     if (n > kMaisEmLugar)
         return false;
-    bool digitos = true, ascii = true, bytes = true;
+    // The characters' bits together tell the widest; digits are told apart one by one.
+    unsigned todos = 0;
+    bool digitos = true;
     for (const char16_t c : texto) {
-        digitos = digitos && c >= u'0' && c <= u'9';
-        ascii = ascii && c < 0x80;
-        bytes = bytes && c < 0x100;
+        todos |= c;
+        digitos &= unsigned(c - u'0') <= 9u;
     }
+    const bool ascii = todos < 0x80, bytes = todos < 0x100;
     forma = digitos ? kDigitos : ascii ? kAscii : kBytes;
     return (digitos || ascii || bytes) && n <= kFormas[forma].maximo;
 }
