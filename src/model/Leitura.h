@@ -301,13 +301,28 @@ void LerTolerante(ContextoLeitura& ctx, bool tolerante, Ler&& ler)
     ctx.tolerante = antes;
 }
 
+// The elements of a path "a/b", each resolved in the model's dictionary: made once for
+// each row that names one, not at every search.
+inline std::vector<TNomeTag> PartesDoCaminho(TextoView caminho)
+{
+    std::vector<TNomeTag> partes;
+    for (std::size_t inicio = 0; inicio <= caminho.size();) {
+        std::size_t barra = caminho.find(u'/', inicio);
+        if (barra == TextoView::npos)
+            barra = caminho.size();
+        partes.push_back(TagDoModelo(caminho.substr(inicio, barra - inicio)));
+        inicio = barra + 1;
+    }
+    return partes;
+}
+
 // The sub-group that `dentro` rows are read from: extracted once for consecutive rows
 // that name the same one; a path whose first element was missing is not looked up again.
 class SubGrupoAtual {
 public:
-    // True when the element (a path "a/b") is found below the group at level `nivel`;
-    // the reader's current group is then its text.
-    bool Presente(ContextoLeitura& ctx, TextoView caminho, int nivel)
+    // True when the element (a path "a/b", its elements `partes`) is found below the group
+    // at level `nivel`; the reader's current group is then its text.
+    bool Presente(ContextoLeitura& ctx, TextoView caminho, const std::vector<TNomeTag>& partes, int nivel)
     {
         if (caminho == caminho_)
             return presente_;
@@ -316,12 +331,10 @@ public:
             return false;
         caminho_ = caminho;
         presente_ = true;
-        for (std::size_t inicio = 0; presente_ && inicio <= caminho.size();) {
-            std::size_t barra = caminho.find(u'/', inicio);
-            if (barra == TextoView::npos)
-                barra = caminho.size();
-            presente_ = !ctx.leitor.rExtrai(++nivel, caminho.substr(inicio, barra - inicio)).empty();
-            inicio = barra + 1;
+        for (const TNomeTag& parte : partes) {
+            presente_ = !ctx.leitor.rExtrai(++nivel, parte).empty();
+            if (!presente_)
+                break;
         }
         return presente_;
     }
@@ -553,9 +566,11 @@ void LerGrupo(ContextoLeitura& ctx, G& grupo, int nivel)
                 using L = std::decay_t<decltype(linha)>;
                 if constexpr (requires { L::tipo; }) {
                     constexpr const auto& op = leitura::LinhaDe<G, L>().opcoes;
-                    if (!op.dentro.empty() && VersaoAplica(op.versao, ctx.versao) &&
-                        sub.Presente(ctx, op.dentro, nivel))
-                        leitura::LerCampo(ctx, linha, grupo);
+                    if constexpr (!op.dentro.empty()) {
+                        static const std::vector<TNomeTag> partes = leitura::PartesDoCaminho(op.dentro);
+                        if (VersaoAplica(op.versao, ctx.versao) && sub.Presente(ctx, op.dentro, partes, nivel))
+                            leitura::LerCampo(ctx, linha, grupo);
+                    }
                 }
             });
         }
