@@ -102,10 +102,9 @@ void TLeitor::SoltarTabelas()
 {
     std::vector<Tabela>& guardadas = TabelasGuardadas();
     for (Tabela& t : FTabelas) {
-        if (!t.marca.empty() && guardadas.size() < kTabelasGuardadas) {
+        if (!t.primeiras.empty() && guardadas.size() < kTabelasGuardadas) {
             Tabela& guardada = guardadas.emplace_back();
             guardada.geracao = t.geracao;
-            guardada.marca = std::move(t.marca);
             guardada.primeiras = std::move(t.primeiras);
         }
         t = Tabela{};
@@ -116,9 +115,8 @@ bool TLeitor::TomarGuardada(Tabela& t, std::size_t nomes)
 {
     std::vector<Tabela>& guardadas = TabelasGuardadas();
     for (Tabela& guardada : guardadas)
-        if (guardada.marca.size() == nomes) {
+        if (guardada.primeiras.size() == nomes) {
             t.geracao = guardada.geracao;
-            t.marca = std::move(guardada.marca);
             t.primeiras = std::move(guardada.primeiras);
             guardada = std::move(guardadas.back());
             guardadas.pop_back();
@@ -171,13 +169,13 @@ const TLeitor::Tabela* TLeitor::FazerTabela(const Janela& janela) const
     t.elemento = janela.elemento;
     t.estrutura = estrutura;
     const std::size_t nomes = FDicionario->QuantosDobrados();
-    if (t.marca.size() != nomes && !TomarGuardada(t, nomes)) {
-        t.marca.assign(nomes, 0);
-        t.primeiras.resize(nomes);
+    if (t.primeiras.size() != nomes && !TomarGuardada(t, nomes)) {
+        t.primeiras.assign(nomes, Primeiras{0, {kNenhuma, kNenhuma}});
         t.geracao = 0;
     }
     if (++t.geracao == 0) {
-        std::fill(t.marca.begin(), t.marca.end(), 0);
+        for (Primeiras& p : t.primeiras)
+            p.geracao = 0;
         t.geracao = 1;
     }
     // The element and those within it, or all of the text's.
@@ -185,19 +183,17 @@ const TLeitor::Tabela* TLeitor::FazerTabela(const Janela& janela) const
     const std::uint32_t ate = FimDosElementos(janela, *estrutura);
     const TagLida* tags = estrutura->Tags().data();
     const std::uint32_t geracao = t.geracao;
-    std::uint32_t* marca = t.marca.data();
     Primeiras* primeiras = t.primeiras.data();
     // The first of each kind stays: the elements come in text order.
     for (std::uint32_t i = de; i < ate; ++i) {
         const TagLida& tag = tags[i];
-        const TagId dobrado = tag.dobrado;
-        std::uint32_t* primeira = primeiras[dobrado].tag;
-        if (marca[dobrado] != geracao) {
-            marca[dobrado] = geracao;
-            primeira[0] = primeira[1] = kNenhuma;
-            primeira[tag.atributos] = i;
-        } else if (primeira[tag.atributos] == kNenhuma) {
-            primeira[tag.atributos] = i;
+        Primeiras& p = primeiras[tag.dobrado];
+        if (p.geracao != geracao) {
+            p.geracao = geracao;
+            p.tag[0] = p.tag[1] = kNenhuma;
+            p.tag[tag.atributos] = i;
+        } else if (p.tag[tag.atributos] == kNenhuma) {
+            p.tag[tag.atributos] = i;
         }
     }
     return &t;

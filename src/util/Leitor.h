@@ -208,6 +208,8 @@ private:
     // level), a group text of its own the next, and a piece of the text made the whole
     // text (an item) the last, so that the whole text's stays for when it comes back.
     struct Primeiras {
+        // The generation of the table it is of: an entry of another describes nothing.
+        std::uint32_t geracao;
         // By kind (Tipo): "<T>", "<T attributes>".
         std::uint32_t tag[2];
     };
@@ -218,7 +220,8 @@ private:
         std::uint32_t elemento = kNenhuma;
         const TEstruturaTags* estrutura = nullptr;
         std::uint32_t geracao = 0;
-        std::vector<std::uint32_t> marca; // by folded id: the generation its entry is of
+        // By folded id, the generation beside the places, so that a look-up reads one
+        // place of memory.
         std::vector<Primeiras> primeiras;
         // Whether it describes the window's tags as they stand.
         bool Descreve(const Janela& janela) const
@@ -230,14 +233,15 @@ private:
         // window, or kNenhuma.
         std::uint32_t Primeira(TagId dobrado, Tipo tipo) const
         {
-            return marca[dobrado] == geracao ? primeiras[dobrado].tag[tipo] : kNenhuma;
+            const Primeiras& p = primeiras[dobrado];
+            return p.geracao == geracao ? p.tag[tipo] : kNenhuma;
         }
         // The first element of the folded name in the window, or kNenhuma: the first "</T>"
         // there closes it.
         std::uint32_t PrimeiroElemento(TagId dobrado) const
         {
-            return marca[dobrado] == geracao ? std::min(primeiras[dobrado].tag[0], primeiras[dobrado].tag[1])
-                                             : kNenhuma;
+            const Primeiras& p = primeiras[dobrado];
+            return p.geracao == geracao ? std::min(p.tag[0], p.tag[1]) : kNenhuma;
         }
     };
     static constexpr std::uint8_t kTabelaDoGrupoProprio = 11, kTabelaDaPeca = 12;
