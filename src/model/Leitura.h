@@ -393,20 +393,31 @@ constexpr bool SoConteudos()
     });
     return so;
 }
-// The elements G's rows read, for any layout version.
+// The elements G's rows read, for any layout version, by their folded ids in the model's
+// dictionary; `conhecidos` is false when one is not a name the dictionary knows (then the
+// tables cannot tell that none is there).
+struct ElementosDoGrupo {
+    bool conhecidos = true;
+    std::vector<TagId> dobrados;
+};
 template <class G>
-const std::vector<TNomeTag>& ElementosDe()
+const ElementosDoGrupo& ElementosDe()
 {
-    static const std::vector<TNomeTag> nomes = [] {
-        std::vector<TNomeTag> r;
+    static const ElementosDoGrupo elementos = [] {
+        ElementosDoGrupo r;
+        auto juntar = [&](TextoView nome) {
+            const TNomeTag tag = TagDoModelo(nome);
+            r.conhecidos = r.conhecidos && tag.Simples() && tag.dobrado != kTagDesconhecida;
+            r.dobrados.push_back(tag.dobrado);
+        };
         ParaCadaLinha<G>([&](const auto& linha) {
-            r.push_back(TagDoModelo(linha.tag));
+            juntar(linha.tag);
             if (linha.opcoes.abaixo3.tag.data() != nullptr)
-                r.push_back(TagDoModelo(linha.opcoes.abaixo3.tag));
+                juntar(linha.opcoes.abaixo3.tag);
         });
         return r;
     }();
-    return nomes;
+    return elementos;
 }
 // What G reads from a group that holds none of its elements, by the versions that tell
 // its rows apart (below 3.0, below 4.0, from 4.0) and the kind of reading; none when
@@ -442,7 +453,9 @@ template <class G>
 void LerEmLinha(ContextoLeitura& ctx, SobDemanda<G>& filho, int nivel)
 {
     if constexpr (leitura::SoConteudos<G>()) {
-        if (!filho.Presente() && ctx.leitor.NenhumaAbertura(leitura::ElementosDe<G>()))
+        const leitura::ElementosDoGrupo& elementos = leitura::ElementosDe<G>();
+        if (!filho.Presente() && elementos.conhecidos &&
+            ctx.leitor.NenhumaAbertura(elementos.dobrados, DicionarioDoModelo()))
             if (const G* nada = leitura::LidoDeNada<G>(ctx)) {
                 if (!NoInicio(*nada))
                     *filho = *nada;

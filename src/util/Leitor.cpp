@@ -419,13 +419,15 @@ std::size_t TLeitor::PrimeiraNoGrupo(const TNomeTag& N, bool fechamento) const
     return Primeira(FGrupo, FGrupo.inicio, FGrupo.fim, Busca{N, fechamento, u'>', true});
 }
 
-bool TLeitor::NenhumaAbertura(std::span<const TNomeTag> nomes) const
+bool TLeitor::NenhumaAbertura(std::span<const TagId> dobrados, const TDicionarioTags& dicionario) const
 {
+    if (&dicionario != FDicionario)
+        return false;
     const Tabela* t = TabelaDe(FGrupo);
     if (t == nullptr)
         return false;
-    for (const TNomeTag& n : nomes)
-        if (!NaTabela(n) || t->Primeira(n.dobrado, kAbertura) != kNenhuma)
+    for (const TagId dobrado : dobrados)
+        if (t->Primeira(dobrado, kAbertura) != kNenhuma)
             return false;
     return true;
 }

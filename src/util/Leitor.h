@@ -136,10 +136,10 @@ public:
             }
         return Conteudo(TAG, TNomeTag{});
     }
-    // True when the current group is searched through the structure of its text and holds
-    // no "<N>" of any of the names (resolved in this reader's dictionary): then no content
-    // of theirs is found in it. False when that is not known.
-    bool NenhumaAbertura(std::span<const TNomeTag> nomes) const;
+    // True when the current group is searched through the structure of its text, with
+    // `dicionario` (this reader's), and holds no "<N>" of any of the names, given by their
+    // folded ids: then no content of theirs is found in it. False when that is not known.
+    bool NenhumaAbertura(std::span<const TagId> dobrados, const TDicionarioTags& dicionario) const;
     // The CNPJ of the current group, or its CPF when the CNPJ is empty.
     Texto rCampoCNPJCPF(const TNomeTag& TAGparada = {}) const;
     // The value of the first `Atributo` (written with its equals sign) after `Tag`, its
