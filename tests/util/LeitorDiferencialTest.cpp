@@ -384,16 +384,17 @@ TEST(TagStructure, TellsTheTextsWhoseTagsNestAsMarkupFromTheOthers)
 // name met in its first are each told by their own characters.
 TEST(TagStructure, NamesMetInEarlierTextsGiveTheIdsOfTheDictionaryAtHand)
 {
-    const Texto texto = u"<a><b>1</b><CanonicalizationMethod>2</CanonicalizationMethod></a>";
-    auto idsDe = [&](const TDicionarioTags& dicionario) {
+    // The folded ids of the elements the structure of `texto` records.
+    auto idsDe = [](TextoView texto, const TDicionarioTags& dicionario) {
         TEstruturaTags estrutura;
         estrutura.Construir(texto, dicionario);
-        EXPECT_TRUE(estrutura.Regular());
+        EXPECT_TRUE(estrutura.Regular()) << ParaUtf8(Texto(texto));
         std::vector<TagId> ids;
         for (const TagLida& tag : estrutura.Tags())
             ids.push_back(tag.dobrado);
         return ids;
     };
+    const Texto texto = u"<a><b>1</b><CanonicalizationMethod>2</CanonicalizationMethod></a>";
     auto esperados = [](const TDicionarioTags& dicionario, std::initializer_list<TextoView> nomes) {
         std::vector<TagId> ids;
         for (TextoView nome : nomes) {
@@ -406,31 +407,24 @@ TEST(TagStructure, NamesMetInEarlierTextsGiveTheIdsOfTheDictionaryAtHand)
     for (int vez = 0; vez < 3; ++vez) {
         {
             const TDicionarioTags ab({u"a", u"b", u"CanonicalizationMethod"});
-            EXPECT_EQ(idsDe(ab), esperados(ab, {u"a", u"b", u"CanonicalizationMethod"}));
+            EXPECT_EQ(idsDe(texto, ab), esperados(ab, {u"a", u"b", u"CanonicalizationMethod"}));
         }
         {
             const TDicionarioTags ba({u"CanonicalizationMethod", u"b", u"a"});
-            EXPECT_EQ(idsDe(ba), esperados(ba, {u"a", u"b", u"CanonicalizationMethod"}));
+            EXPECT_EQ(idsDe(texto, ba), esperados(ba, {u"a", u"b", u"CanonicalizationMethod"}));
         }
         {
             // "b" and the long name unknown to this one: their elements are not recorded.
             const TDicionarioTags so({u"a"});
-            EXPECT_EQ(idsDe(so), esperados(so, {u"a"}));
+            EXPECT_EQ(idsDe(texto, so), esperados(so, {u"a"}));
         }
     }
 
     // Four names of the same length and ends, met in turn, twice over.
     const TDicionarioTags mesmos({u"xay", u"xby", u"xcy", u"xdy", u"Bb", u"bB"});
     const Texto quatro = u"<xay><xby><xcy><xdy></xdy></xcy></xby></xay><xdy><xay></xay></xdy>";
-    for (int vez = 0; vez < 2; ++vez) {
-        TEstruturaTags estrutura;
-        estrutura.Construir(quatro, mesmos);
-        ASSERT_TRUE(estrutura.Regular());
-        std::vector<TagId> ids;
-        for (const TagLida& tag : estrutura.Tags())
-            ids.push_back(tag.dobrado);
-        EXPECT_EQ(ids, esperados(mesmos, {u"xay", u"xby", u"xcy", u"xdy", u"xdy", u"xay"}));
-    }
+    for (int vez = 0; vez < 2; ++vez)
+        EXPECT_EQ(idsDe(quatro, mesmos), esperados(mesmos, {u"xay", u"xby", u"xcy", u"xdy", u"xdy", u"xay"}));
     // "bB" after "Bb": the same name, not its first spelling.
     for (const auto& [grafia, primeira] : {std::pair{u"<Bb></Bb>", true}, std::pair{u"<bB></bB>", false}}) {
         TEstruturaTags estrutura;
