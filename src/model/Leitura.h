@@ -254,7 +254,8 @@ void LerValor(ContextoLeitura& ctx, const L& linha, G& grupo)
 }
 
 // The field read as tolerant: a content that does not convert gives the row's empty
-// value. Apart from LerCampo, which reads the usual field in line.
+// value. A function of its own, so that LerCampo, which the compiler puts in line in the
+// group's reading, stays small for the usual field.
 template <class L, class G>
 [[gnu::noinline]] void LerValorTolerante(ContextoLeitura& ctx, const L& linha, G& grupo)
 {
