@@ -233,8 +233,13 @@ std::uint32_t TEstruturaTags::DepoisDoUltimoDeGrande(std::uint32_t i) const
     return g->second;
 }
 
-std::uint32_t TEstruturaTags::ElementoEm(std::size_t posicao, std::size_t fim) const
+std::uint32_t TEstruturaTags::ElementoEm(std::size_t posicao, std::size_t fim, std::uint32_t anterior) const
 {
+    if (anterior < tags_.size()) {
+        const std::uint32_t seguinte = DepoisDoUltimo(anterior);
+        if (seguinte < tags_.size() && tags_[seguinte].posicao == posicao)
+            return FimDoElemento(seguinte) == fim ? seguinte : kNenhuma;
+    }
     const auto t = std::lower_bound(tags_.begin(), tags_.end(), posicao,
                                     [](const TagLida& a, std::size_t p) { return a.posicao < p; });
     if (t == tags_.end() || t->posicao != posicao)

@@ -75,8 +75,10 @@ public:
         return std::size_t(t.fecho) + dicionario_->TamanhoDobrado(t.dobrado) + 3;
     }
     // The element whose opening tag stands at `posicao` and that ends at `fim`, or
-    // kNenhuma: the element a piece of the text is, when it is one.
-    std::uint32_t ElementoEm(std::size_t posicao, std::size_t fim) const;
+    // kNenhuma: the element a piece of the text is, when it is one. `anterior`, an
+    // element the one looked for may follow at once (the last item, for the next one), is
+    // tried first; any index, or kNenhuma, gives the same answer.
+    std::uint32_t ElementoEm(std::size_t posicao, std::size_t fim, std::uint32_t anterior = kNenhuma) const;
 
 private:
     std::uint32_t DepoisDoUltimoDeGrande(std::uint32_t i) const;

@@ -68,13 +68,15 @@ void TLeitor::Arquivo(const TArquivoGuardado& guardado, std::size_t inicio, std:
     const Janela& j = guardado.janela;
     inicio = std::min(inicio, j.fim - j.inicio);
     tamanho = std::min(tamanho, j.fim - j.inicio - inicio);
+    // The element of the last piece of the same text, which the next item follows.
+    const std::uint32_t anterior = FTodo.texto == j.texto && FTodo.elemento < kTextoTodo ? FTodo.elemento : kNenhuma;
     FTodo = Janela{j.texto, j.inicio + inicio, j.inicio + inicio + tamanho, kNenhuma, kTabelaDaPeca};
     // A piece that is an element of a regular text is searched through its structure.
     if (j.texto != nullptr && FTodo.inicio == 0 && FTodo.fim == j.texto->texto.size()) {
         FTodo.elemento = kTextoTodo;
         FTodo.tabela = 0;
     } else if (const TEstruturaTags* estrutura = j.texto ? j.texto->Estrutura(*FDicionario) : nullptr) {
-        FTodo.elemento = estrutura->ElementoEm(FTodo.inicio, FTodo.fim);
+        FTodo.elemento = estrutura->ElementoEm(FTodo.inicio, FTodo.fim, anterior);
     }
 }
 

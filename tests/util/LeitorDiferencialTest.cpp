@@ -363,6 +363,25 @@ TEST(TagStructure, TellsTheTextsWhoseTagsNestAsMarkupFromTheOthers)
     EXPECT_EQ(estrutura.FimDoElemento(0), texto.size());
     EXPECT_EQ(estrutura.ElementoEm(7, 21), 1u);
     EXPECT_EQ(estrutura.ElementoEm(7, 20), TEstruturaTags::kNenhuma);
+    // Whatever element it is told the piece may follow, the answer is the same: items in
+    // a row, and pieces that are no element or end elsewhere.
+    {
+        const Texto itens = u"<a><b>1</b> <b>2</b><g><b>3</b></g></a><b>4</b>";
+        const TDicionarioTags nomes({u"a", u"b", u"g"});
+        TEstruturaTags lista;
+        lista.Construir(itens, nomes);
+        ASSERT_TRUE(lista.Regular());
+        for (std::size_t inicio = 0; inicio <= itens.size(); ++inicio)
+            for (std::size_t fim = inicio; fim <= itens.size(); ++fim) {
+                const std::uint32_t esperado = lista.ElementoEm(inicio, fim);
+                for (std::uint32_t anterior = 0; anterior <= lista.Quantas() + 1; ++anterior)
+                    ASSERT_EQ(lista.ElementoEm(inicio, fim, anterior), esperado) << inicio << " " << fim << " " << anterior;
+                ASSERT_EQ(lista.ElementoEm(inicio, fim, TEstruturaTags::kNenhuma), esperado);
+            }
+        // The items follow one another: each found after the one before it.
+        EXPECT_EQ(lista.ElementoEm(12, 20, 1), 2u);
+        EXPECT_EQ(lista.ElementoEm(39, 47, 3), 5u);
+    }
 
     // Elements within one another that hold more elements than a record counts.
     Texto grande = u"<a><Bb>";
