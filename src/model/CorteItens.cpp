@@ -147,8 +147,10 @@ template class CorteDeItensDe<char>;
 std::int32_t NumeroDoItem(TextoView item, char16_t aspas)
 {
     // An item as cut begins with the mark, whose "nItem=" is then the first one: no
-    // earlier place of "<det " starts it.
-    const std::size_t atributo = item.starts_with(kInicioItem) ? 6 : Pos(u"nItem=", item);
+    // earlier place of "<det " starts it. (Pos counts from 1.)
+    constexpr TextoView kAtributo = u"nItem=";
+    constexpr std::size_t kNaMarca = kInicioItem.find(kAtributo) + 1;
+    const std::size_t atributo = item.starts_with(kInicioItem) ? kNaMarca : Pos(kAtributo, item);
     const std::size_t primeiraAspa = AcharCaractere(item, aspas);
     const std::ptrdiff_t quantos = primeiraAspa == TextoView::npos ? 0 : std::ptrdiff_t(primeiraAspa + 1);
     TextoView numero = Copiar(item, std::ptrdiff_t(atributo) + 7, quantos);

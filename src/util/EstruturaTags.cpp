@@ -68,22 +68,9 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
     }
     std::array<NomeLembrado, 2>* const lembrados = memoria.nomes.data();
     // The elements of known names open at this point, and how many of each folded name:
-    // the thread's lists, held here while the pass runs (as lists of its own, which
-    // nothing else can change meanwhile, the compiler keeps them at hand).
-    std::vector<Aberto> abertos;
-    std::vector<std::uint8_t> abertosDoNome;
-    abertos.swap(memoria.abertos);
-    abertosDoNome.swap(memoria.abertosDoNome);
-    struct Devolver {
-        MemoriaDaThread& memoria;
-        std::vector<Aberto>& abertos;
-        std::vector<std::uint8_t>& abertosDoNome;
-        ~Devolver()
-        {
-            memoria.abertos.swap(abertos);
-            memoria.abertosDoNome.swap(abertosDoNome);
-        }
-    } devolver{memoria, abertos, abertosDoNome};
+    // the thread's lists, which keep their room for its next text.
+    std::vector<Aberto>& abertos = memoria.abertos;
+    std::vector<std::uint8_t>& abertosDoNome = memoria.abertosDoNome;
     abertos.clear();
     abertosDoNome.assign(dicionario.QuantosDobrados(), 0);
     if (tags_.capacity() == 0)
