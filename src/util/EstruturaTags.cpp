@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace tallora {
 
@@ -32,8 +33,8 @@ struct NomeLembrado {
 // and the lists a pass fills keep their room for the next text instead of being
 // allocated anew for each.
 struct MemoriaDaThread {
-    // Names by a hash of their ends and length, two to a place, the one met last first:
-    // two frequent names that share a place do not push each other out.
+    // Names by a hash of their first characters (Lugar), two to a place, the one met last
+    // first: two frequent names that share a place do not push each other out.
     static constexpr std::size_t kLugares = 256;
     // The dictionary the names' answers are from (its Serie), 0 for none yet.
     std::uint64_t dicionario = 0;
@@ -44,6 +45,22 @@ struct MemoriaDaThread {
     static constexpr std::size_t kGuardada = std::size_t(1) << 15;
     std::vector<TagLida> tags;
 };
+
+// The place of a name in the memory, from its first characters: the hash does not wait
+// for the name's end to be found, so that the place is read while that is being done. The
+// characters past a short name (its '>' or blank, or the first of its content) make it
+// take more than one place at times; the names of one document that share their first
+// four characters are few.
+inline std::size_t Lugar(const char16_t* base, std::size_t inicio, std::size_t n)
+{
+    std::uint64_t quatro = 0;
+    if (inicio + 4 <= n)
+        std::memcpy(&quatro, base + inicio, sizeof quatro);
+    else
+        for (std::size_t i = inicio; i < n; ++i)
+            quatro = quatro << 16 | base[i];
+    return std::size_t((quatro * 0x9E3779B97F4A7C15ull) >> 56) % MemoriaDaThread::kLugares;
+}
 
 MemoriaDaThread& Memoria()
 {
@@ -130,8 +147,7 @@ void TEstruturaTags::Construir(TextoView texto, const TDicionarioTags& dicionari
         const char16_t depois = fim < n ? base[fim] : u'\0';
         // A name met earlier, in this text or in the thread's earlier ones, is compared
         // with the characters kept of it before the dictionary is asked.
-        std::array<NomeLembrado, 2>& lugar =
-            lembrados[(base[inicio] * 31u + base[fim - 1] * 7u + tamanho) % MemoriaDaThread::kLugares];
+        std::array<NomeLembrado, 2>& lugar = lembrados[Lugar(base, inicio, n)];
         TagId dobrado;
         bool primeiraGrafia;
         if (lugar[0].tamanho == tamanho && mesmoNome(lugar[0].nome, inicio, tamanho)) {

@@ -439,11 +439,16 @@ TEST(TagStructure, NamesMetInEarlierTextsGiveTheIdsOfTheDictionaryAtHand)
         }
     }
 
-    // Four names of the same length and ends, met in turn, twice over.
-    const TDicionarioTags mesmos({u"xay", u"xby", u"xcy", u"xdy", u"Bb", u"bB"});
-    const Texto quatro = u"<xay><xby><xcy><xdy></xdy></xcy></xby></xay><xdy><xay></xay></xdy>";
+    // Four names of the same first characters (so of one place of the memory, which holds
+    // two), met in an order that finds each of the two kept there, twice over.
+    const TDicionarioTags mesmos({u"xyzwa", u"xyzwb", u"xyzwc", u"xyzwd", u"Bb", u"bB"});
+    const std::initializer_list<TextoView> ordem = {u"xyzwa", u"xyzwb", u"xyzwa", u"xyzwc",
+                                                    u"xyzwd", u"xyzwc", u"xyzwd", u"xyzwb"};
+    Texto quatro;
+    for (TextoView nome : ordem)
+        quatro.append(u"<").append(nome).append(u"></").append(nome).append(u">");
     for (int vez = 0; vez < 2; ++vez)
-        EXPECT_EQ(idsDe(quatro, mesmos), esperados(mesmos, {u"xay", u"xby", u"xcy", u"xdy", u"xdy", u"xay"}));
+        EXPECT_EQ(idsDe(quatro, mesmos), esperados(mesmos, ordem));
     // "bB" after "Bb": the same name, not its first spelling.
     for (const auto& [grafia, primeira] : {std::pair{u"<Bb></Bb>", true}, std::pair{u"<bB></bB>", false}}) {
         TEstruturaTags estrutura;
