@@ -77,7 +77,8 @@ struct DecimalLido {
     int digitos = 0, decimais = -1;
 };
 
-bool LerDecimalSimples(TextoView texto, DecimalLido& lido)
+// In line where it is called: an amount's text is read for every field of the kind.
+[[gnu::always_inline]] inline bool LerDecimalSimples(TextoView texto, DecimalLido& lido)
 {
     const char16_t* p = texto.data();
     const char16_t* const fim = p + texto.size();
