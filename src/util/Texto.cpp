@@ -78,8 +78,18 @@ std::size_t PosDeUmDe(std::span<const TextoView> pecas, TextoView s, std::size_t
 {
     if (pecas.empty() || desde == 0 || desde > s.size() || pecas.front().size() < 3)
         return 0;
-    // The candidates are the places of the three characters all the pieces begin with.
-    return BuscarComFiltro(pecas.front().substr(0, 3), s, desde - 1, true, [&](std::size_t i) {
+    // The candidates are the places of the beginning all the pieces share but for case,
+    // as much of it as there is: the split's "</NFe>" and "</nfeProc>" share "</nfe",
+    // whose filter passes over the many other tags that begin "<?n".
+    std::size_t comum = pecas.front().size();
+    for (const TextoView peca : pecas.subspan(1)) {
+        std::size_t k = 0;
+        while (k < comum && k < peca.size() && MaiusculaAscii(peca[k]) == MaiusculaAscii(pecas.front()[k]))
+            ++k;
+        comum = k;
+    }
+    return BuscarComFiltro(pecas.front().substr(0, std::max<std::size_t>(comum, 3)), s, desde - 1, true,
+                           [&](std::size_t i) {
         for (std::size_t k = 0; k < pecas.size(); ++k)
             if (s.substr(i, pecas[k].size()) == pecas[k]) {
                 qual = k;

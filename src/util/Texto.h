@@ -24,7 +24,7 @@ std::size_t Pos(TextoView sub, TextoView s, std::size_t desde = 1);
 // The same, comparing ASCII letters without regard to case.
 std::size_t PosSemCaixa(TextoView sub, TextoView s, std::size_t desde = 1);
 inline bool Contem(TextoView s, TextoView sub) { return Pos(sub, s) != 0; }
-// The same for several pieces at once, all beginning with the same three characters but
+// The same for several pieces at once, all beginning with the same three characters (or more) but
 // for the case of ASCII letters: the first place where one of them stands (compared
 // exactly), and which one in `qual`. One pass finds what a Pos of each would, in the
 // order they stand.
