@@ -2,6 +2,7 @@
 #include "TestFolder.h"
 #include "app/engine/AmountFormat.h"
 #include "app/engine/FolderSearch.h"
+#include "app/engine/OrderedLoads.h"
 #include "app/engine/TallyEngine.h"
 #include "nfe/TalloraNFe.h"
 
@@ -209,6 +210,46 @@ TEST(TallyEngine, FilesParsedAheadAreTakenInListingOrderUpToTheFirstFailure)
         EXPECT_EQ(run.memo1.Lines(), expected);
         EXPECT_EQ(run.dialogs.passes, expectedPasses);
         EXPECT_EQ(run.labels.shown.last(), "0|0|R$ 0,00");
+    }
+}
+
+TEST(TallyEngine, LoadsOnFewWorkersHandOutEveryFileOfManyWindowsInSearchOrder)
+{
+    // Two workers read ahead in a window of 64 files: 400 files go through it several
+    // times, its refills and its count of the files done from its front included, and
+    // the larger files now and then make the workers finish out of order.
+    TestFolder folder;
+    QMap<QString, int> numberOf;
+    for (int i = 0; i < 400; ++i) {
+        const QString key = Key("001", QString("%1").arg(500 + i, 9, 10, QChar('0')));
+        QByteArray documents = Invoice(key, QString::number(i) + ".50");
+        for (int k = 0; k < (i % 13 == 0 ? 40 : 0); ++k)
+            documents += Invoice(key, "0.01");
+        numberOf[folder.WriteInvoices(key, documents)] = i;
+    }
+    QStringList expected;
+    {
+        FolderSearch search(folder.Path());
+        while (auto file = search.Next())
+            expected << file->name;
+    }
+    ASSERT_EQ(expected.size(), 400);
+    for (int repetition = 0; repetition < 3; ++repetition) {
+        TTalloraNFe nfe;
+        FolderSearch search(folder.Path());
+        OrderedLoads<double> loads(nfe, search, [](const TNFe& d) { return double(d.Total.ICMSTot.vNF.Contagem()); }, 2);
+        QStringList names;
+        while (auto loaded = loads.Next()) {
+            ASSERT_FALSE(loaded->failure);
+            ASSERT_FALSE(loaded->documents.empty());
+            const int i = numberOf.value(loaded->file.name, -1);
+            ASSERT_GE(i, 0);
+            // The file's first document holds the total written for it.
+            EXPECT_EQ(loaded->documents.front(), double((std::int64_t(i) * 100 + 50) * 100));
+            EXPECT_EQ(loaded->documents.size(), std::size_t(i % 13 == 0 ? 41 : 1));
+            names << loaded->file.name;
+        }
+        EXPECT_EQ(names, expected);
     }
 }
 

@@ -47,7 +47,11 @@ public:
     {
         if (workers == 0)
             workers = std::max(1u, std::thread::hardware_concurrency());
-        window_ = 8 * std::size_t(workers);
+        // Wide enough that the workers seldom run out of files before the reader hands
+        // out half of them and they are woken for more (all at once, each time): a window
+        // of 8 files a worker took about 4% more of the tally's processor time on 15
+        // cores, in those wake-ups. What is kept of a file is small.
+        window_ = 32 * std::size_t(workers);
         for (unsigned i = 0; i < workers; ++i) {
             // The settings are copied here, so no worker reads `nfe`.
             auto own = std::make_shared<TTalloraNFe>();
@@ -91,6 +95,7 @@ public:
         Loaded loaded = std::move(slots_.front().loaded);
         slots_.pop_front();
         ++first_;
+        doneFromFront_ = doneFromFront_ > 0 ? doneFromFront_ - 1 : 0;
         return loaded;
     }
 
@@ -138,17 +143,16 @@ private:
 
     // The reader waits for the front of the window. It is woken once several files from
     // the front are done, or once no file is left to start, rather than for each file: a
-    // wake-up per file costs the workers a good part of a core's time in switches.
-    bool ReaderShouldWake() const
+    // wake-up per file costs the workers a good part of a core's time in switches. Asked
+    // under the lock each time a file is done, so it costs the same however wide the
+    // window is: the done files from the front are counted as they join, not again.
+    bool ReaderShouldWake()
     {
-        if (!slots_.front().done)
+        while (doneFromFront_ < slots_.size() && slots_[doneFromFront_].done)
+            ++doneFromFront_;
+        if (doneFromFront_ == 0)
             return false;
-        if (nextJob_ == first_ + slots_.size())
-            return true;
-        std::size_t done = 0;
-        while (done < slots_.size() && slots_[done].done)
-            ++done;
-        return done >= std::max<std::size_t>(1, window_ / 2);
+        return nextJob_ == first_ + slots_.size() || doneFromFront_ >= std::max<std::size_t>(1, window_ / 2);
     }
 
     void Work(TTalloraNFe& nfe)
@@ -161,8 +165,11 @@ private:
                 return;
             // Files are numbered in search order from the start of the run; a file in work
             // is not done, so it stays in the window until this worker has stored its result.
-            const std::size_t job = nextJob_++;
-            const std::filesystem::path path = slots_[job - first_].loaded.file.path;
+            // Its slot stays where it is while others are added or handed out (a deque keeps
+            // its elements in place at both ends), so it is read and filled without the
+            // lock, which is held only to take a file and to say it is done: the workers
+            // of a machine of many cores do not wait for one another there.
+            Slot& slot = slots_[nextJob_++ - first_];
             lock.unlock();
 
             std::vector<Kept> kept;
@@ -174,7 +181,7 @@ private:
                 documents.Clear();
                 // Each document is let go once what the caller keeps of it is taken; a file
                 // that fails hands out none.
-                documents.LoadFromFile(path, false,
+                documents.LoadFromFile(slot.loaded.file.path, false,
                                        [&](NotaFiscal& document) { kept.push_back(keep_(document)); });
                 events.swap(documents.Eventos());
                 voidings.swap(documents.Inutilizacoes());
@@ -183,14 +190,13 @@ private:
                 failure = std::current_exception();
             }
             documents.Clear();
-
-            lock.lock();
-            Slot& slot = slots_[job - first_];
             slot.loaded.documents = std::move(kept);
-            slot.loaded.failure = failure;
+            slot.loaded.failure = std::move(failure);
             slot.loaded.events = std::move(events);
             slot.loaded.voidings = std::move(voidings);
             slot.loaded.incomplete = std::move(incomplete);
+
+            lock.lock();
             slot.done = true;
             if (ReaderShouldWake())
                 slotDone_.notify_all();
@@ -206,6 +212,7 @@ private:
     std::deque<Slot> slots_;   // the files found and not yet handed out, in search order
     std::size_t first_ = 0;    // the number in search order of slots_.front()
     std::size_t nextJob_ = 0;  // the number of the first file no worker has taken
+    std::size_t doneFromFront_ = 0;  // how many slots from the front are done, as far as counted
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
